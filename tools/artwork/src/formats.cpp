@@ -1,0 +1,241 @@
+#include "formats.h"
+
+#include <QtEndian>
+#include <cstdio>
+#include <jpeglib.h>
+#include <stdexcept>
+
+namespace {
+
+void put16(QByteArray &b, int v)
+{
+    b.append(char(v & 0xff));
+    b.append(char((v >> 8) & 0xff));
+}
+
+void put32(QByteArray &b, quint32 v)
+{
+    put16(b, int(v & 0xffff));
+    put16(b, int(v >> 16));
+}
+
+void putInfoHeader(QByteArray &b, int w, int h, int bpp, quint32 imageBytes, quint32 coloursUsed)
+{
+    put32(b, 40);
+    put32(b, quint32(w));
+    put32(b, quint32(h));
+    put16(b, 1);
+    put16(b, bpp);
+    put32(b, 0);           // BI_RGB
+    put32(b, imageBytes);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, coloursUsed);
+    put32(b, 0);
+}
+
+void putRgbQuad(QByteArray &b, QRgb c)
+{
+    b.append(char(qBlue(c)));
+    b.append(char(qGreen(c)));
+    b.append(char(qRed(c)));
+    b.append(char(0));
+}
+
+[[noreturn]] void jpegFail(j_common_ptr cinfo)
+{
+    char msg[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, msg);
+    throw std::runtime_error(msg);
+}
+
+} // namespace
+
+QVector<QRgb> vgaPalette()
+{
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr jerr {};
+    cinfo.err = jpeg_std_error(&jerr);
+    jerr.error_exit = jpegFail;
+    jpeg_create_compress(&cinfo);
+
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo); // JFIF, YCbCr, luminance 2x2, chrominance 1x1
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.optimize_coding = TRUE;
+    cinfo.restart_interval = 0;
+    cinfo.restart_in_rows = 0;
+    cinfo.write_Adobe_marker = FALSE;
+    cinfo.write_JFIF_header = TRUE;
+    cinfo.density_unit = 1; // 96 dots per inch, as the pictures were laid out
+    cinfo.X_density = 96;
+    cinfo.Y_density = 96;
+    if (mode == JpegMode::Progressive)
+        jpeg_simple_progression(&cinfo);
+
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+
+    QByteArray out(reinterpret_cast<const char *>(buffer), int(size));
+    free(buffer);
+
+    // Filler after the end-of-image marker: a slow ramp that never reaches 0xFF.
+    out.reserve(out.size() + trailing);
+    for (int i = 0; i < trailing; ++i)
+        out.append(char((i * 37 + 11) % 251));
+    return out;
+}
+
+int trailingAfterEoi(const QByteArray &jpeg)
+{
+    // Walk the marker segments and entropy-coded data up to the first EOI.
+    int i = 2;
+    const int n = jpeg.size();
+    auto u8 = [&](int k) { return quint8(jpeg[k]); };
+    while (i + 1 < n) {
+        if (u8(i) != 0xFF) {
+            ++i;
+            continue;
+        }
+        const quint8 m = u8(i + 1);
+        if (m == 0xD9)
+            return n - (i + 2);
+        if (m == 0x00 || m == 0xFF || (m >= 0xD0 && m <= 0xD7)) {
+            i += (m == 0xFF) ? 1 : 2;
+            continue;
+        }
+        const int len = (u8(i + 2) << 8) | u8(i + 3);
+        i += 2 + len;
+    }
+    return -1;
+}
+
+QByteArray encodeIcon(const QImage &indexed, const QImage &maskOpaque)
+{
+    QByteArray b;
+    put16(b, 0);
+    put16(b, 1);
+    put16(b, 1);
+    // directory entry
+    b.append(char(32));
+    b.append(char(32));
+    b.append(char(16));
+    b.append(char(0));
+    put16(b, 1);
+    put16(b, 4);
+    put32(b, 744);
+    put32(b, 22);
+
+    putInfoHeader(b, 32, 64, 4, 0, 0);
+    for (QRgb c : vgaPalette())
+        putRgbQuad(b, c);
+
+    for (int y = 31; y >= 0; --y) {
+        for (int x = 0; x < 32; x += 2) {
+            auto px = [&](int xx) {
+                return maskOpaque.pixelIndex(xx, y) ? indexed.pixelIndex(xx, y) & 0xF : 0;
+            };
+            b.append(char((px(x) << 4) | px(x + 1)));
+        }
+    }
+    for (int y = 31; y >= 0; --y) {
+        for (int byte = 0; byte < 4; ++byte) {
+            int v = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (!maskOpaque.pixelIndex(byte * 8 + bit, y))
+                    v |= 0x80 >> bit;
+            b.append(char(v));
+        }
+    }
+    if (b.size() != 766)
+        throw std::runtime_error("icon size");
+    return b;
+}
+
+QByteArray encodeCursor(const QImage &shape, QPoint hotspot)
+{
+    QByteArray b;
+    put16(b, 0);
+    put16(b, 2);
+    put16(b, 1);
+    b.append(char(32));
+    b.append(char(32));
+    b.append(char(0));
+    b.append(char(0));
+    put16(b, hotspot.x());
+    put16(b, hotspot.y());
+    const quint32 bytes = 40 + 8 + 128 + 128;
+    put32(b, bytes);
+    put32(b, 22);
+
+    putInfoHeader(b, 32, 64, 1, 0, 0);
+    putRgbQuad(b, qRgb(0, 0, 0));
+    putRgbQuad(b, qRgb(255, 255, 255));
+
+    for (int y = 31; y >= 0; --y)
+        for (int byte = 0; byte < 4; ++byte) {
+            int v = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (shape.pixelIndex(byte * 8 + bit, y) == 2)
+                    v |= 0x80 >> bit;
+            b.append(char(v));
+        }
+    for (int y = 31; y >= 0; --y)
+        for (int byte = 0; byte < 4; ++byte) {
+            int v = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (shape.pixelIndex(byte * 8 + bit, y) == 0)
+                    v |= 0x80 >> bit;
+            b.append(char(v));
+        }
+    return b;
+}
+
+QByteArray encodeDib(const QImage &indexed, int bpp)
+{
+    const int w = indexed.width();
+    const int h = indexed.height();
+    const int stride = ((w * bpp + 31) / 32) * 4;
+    const QVector<QRgb> table = indexed.colorTable();
+    const int entries = 1 << bpp;
+
+    QByteArray b;
+    putInfoHeader(b, w, h, bpp, quint32(stride * h), 0);
+    for (int i = 0; i < entries; ++i)
+        putRgbQuad(b, i < table.size() ? table[i] : qRgb(0, 0, 0));
+
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row(stride, 0);
+        for (int x = 0; x < w; ++x) {
+            const int v = indexed.pixelIndex(x, y);
+            if (bpp == 8)
+                row[x] = char(v);
+            else
+                row[x / 2] = char(row[x / 2] | (x % 2 ? v : v << 4));
+        }
+        b.append(row);
+    }
+    return b;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+
+// Byte-exact writers for the file formats the program carries.
+
+enum class JpegMode { Baseline, Progressive };
+
+// JFIF, YCbCr 4:2:0, Huffman, no restart markers; `trailing` filler bytes
+// (never 0xFF) follow the end-of-image marker.
+QByteArray encodeJpeg(const QImage &image, JpegMode mode, int quality, int trailing);
+
+// 32x32, 16 colours (standard VGA palette), with AND mask; 766 bytes.
+// `pixels` holds palette indices, `opaque` false means transparent.
+QByteArray encodeIcon(const QImage &indexed32, const QImage &maskOpaque);
+
+// 32x32 monochrome cursor. `shape`: Format_Indexed8 where 0 = transparent,
+// 1 = black, 2 = white.
+QByteArray encodeCursor(const QImage &shape, QPoint hotspot);
+
+// DIB without file header, from an indexed image (palette = colour table).
+QByteArray encodeDib(const QImage &indexed, int bitsPerPixel);
+
+// Bytes after the first end-of-image marker, or -1 without a marker.
+int trailingAfterEoi(const QByteArray &jpeg);
+
+QVector<QRgb> vgaPalette();

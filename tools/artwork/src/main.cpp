@@ -1,0 +1,133 @@
+// Draws every picture, cursor and icon of Kirmes and writes them, in the
+// formats the program carries, to one folder; also writes a contact sheet.
+//
+//   kirmes-artwork <assets folder> <contact sheet png>
+
+#include "formats.h"
+#include "paint.h"
+#include "scenes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct JpegAsset {
+    QString key;
+    QSize size;
+    JpegMode mode;
+    int trailing;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kirmes-artwork <assets folder> <contact sheet png>\n");
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const QString sheetPath = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+    loadFonts();
+
+    const auto P = JpegMode::Progressive;
+    const auto B = JpegMode::Baseline;
+    // Trailing byte counts are those of the pictures as the program stores them.
+    const QVector<JpegAsset> jpegs{
+        {"Form1.Image1", {591, 523}, P, 0},     {"Form1.Image2", {476, 371}, P, 52552},
+        {"Form1.Image3", {142, 70}, P, 0},      {"Form1.Image4", {87, 126}, P, 0},
+        {"Form1.Image5", {130, 140}, P, 0},     {"Form1.Image6", {78, 255}, P, 0},
+        {"Form1.Image7", {162, 157}, P, 0},     {"Form1.Image8", {78, 105}, P, 0},
+        {"Form1.Image9", {81, 108}, P, 34826},  {"Form1.Image10", {67, 56}, B, 0},
+        {"Form2.Image1", {445, 334}, P, 16799}, {"Form3.Image1", {457, 342}, P, 0},
+        {"Form4.Image1", {584, 397}, P, 0},     {"Form5.Image1", {614, 460}, P, 775},
+        {"Form6.Image1", {94, 98}, P, 0},       {"Form6.Image2", {94, 98}, P, 0},
+        {"Form6.Image3", {252, 47}, P, 0},      {"Form6.Image4", {97, 71}, P, 0},
+        {"Form7.Image1", {638, 378}, B, 2725},  {"Form8.Image1", {384, 323}, B, 0},
+        {"Form8.Image2", {320, 240}, B, 4271},  {"Form8.Image3", {320, 240}, B, 0},
+        {"Form8.Image4", {320, 240}, B, 2625},  {"Form8.Image5", {320, 240}, B, 935},
+        {"Form8.Image6", {320, 240}, B, 554},   {"Form8.Image7", {320, 240}, B, 2594},
+        {"Form8.Image8", {320, 240}, B, 1027},  {"Form8.Image9", {320, 240}, B, 0},
+        {"Form8.Image10", {320, 240}, B, 0},    {"Form8.Image11", {320, 240}, B, 0},
+        {"SwatForm.Image1", {272, 217}, P, 0},  {"SwatForm.GameOverImage", {181, 169}, P, 0},
+        {"SwatForm.Image2", {104, 21}, P, 0},
+    };
+
+    QMap<QString, QImage> pictures = drawHub();
+    pictures["Form2.Image1"] = drawFridayPoster();
+    pictures["Form3.Image1"] = drawSaturdayPoster();
+    pictures["Form4.Image1"] = drawSundayPoster();
+    pictures["Form5.Image1"] = drawCalculator();
+    pictures["Form6.Image1"] = drawBottleCap("Ja", 1);
+    pictures["Form6.Image2"] = drawBottleCap("Nein", 2);
+    pictures["Form6.Image3"] = drawSignature();
+    pictures["Form6.Image4"] = drawFacePuller();
+    pictures["Form7.Image1"] = drawMap();
+    pictures["Form8.Image1"] = drawGalleryFrame();
+    const QVector<QImage> photos = drawGalleryPhotos();
+    for (int i = 0; i < photos.size(); ++i)
+        pictures[QString("Form8.Image%1").arg(i + 2)] = photos[i];
+    pictures["SwatForm.Image1"] = drawScoreboard();
+    pictures["SwatForm.GameOverImage"] = drawGameOver();
+    pictures["SwatForm.Image2"] = drawStartButton();
+
+    QVector<SheetEntry> sheet;
+    try {
+        for (const JpegAsset &a : jpegs) {
+            const QImage img = pictures.value(a.key);
+            if (img.size() != a.size)
+                throw std::runtime_error(QString("%1 drawn at %2x%3, wanted %4x%5")
+                                             .arg(a.key).arg(img.width()).arg(img.height())
+                                             .arg(a.size.width()).arg(a.size.height()).toStdString());
+            const QByteArray bytes = encodeJpeg(img, a.mode, 88, a.trailing);
+            if (trailingAfterEoi(bytes) != a.trailing)
+                throw std::runtime_error(("trailing bytes wrong in " + a.key).toStdString());
+            writeFile(outDir + "/" + a.key + ".jpg", bytes);
+            QString coding = a.mode == P ? "JPEG progressive" : "JPEG baseline";
+            if (a.trailing)
+                coding += QString(" +%1 after EOI").arg(a.trailing);
+            sheet.append({a.key, img, coding, bytes.size()});
+        }
+
+        const SmallAsset icon = makeAppIcon();
+        for (const char *key : {"MAINICON", "Form4.Icon", "Form7.Icon", "OptionsDlg.Icon", "SwatForm.Icon"})
+            writeFile(outDir + "/" + key + ".ico", icon.bytes);
+        sheet.append({"MAINICON (= Form4/Form7/OptionsDlg/SwatForm.Icon)", icon.preview,
+                      "ICO 32x32 4bpp + mask", icon.bytes.size()});
+
+        const SmallAsset live = makeLive();
+        writeFile(outDir + "/Live.dib", live.bytes);
+        sheet.append({"Live", live.preview, "DIB 8bpp, 34 colours", live.bytes.size()});
+        const SmallAsset dead = makeDead();
+        writeFile(outDir + "/Dead.dib", dead.bytes);
+        sheet.append({"Dead", dead.preview, "DIB 4bpp VGA, 5 colours", dead.bytes.size()});
+        const SmallAsset malet = makeMalet();
+        writeFile(outDir + "/Malet.cur", malet.bytes);
+        sheet.append({"Malet", malet.preview, "CUR 32x32 1bpp, hot 15,17", malet.bytes.size()});
+        const SmallAsset down = makeMaletDown();
+        writeFile(outDir + "/MaletDown.cur", down.bytes);
+        sheet.append({"MaletDown", down.preview, "CUR 32x32 1bpp, hot 17,10", down.bytes.size()});
+
+        const QImage contact = drawContactSheet(sheet);
+        if (!contact.save(sheetPath, "PNG"))
+            throw std::runtime_error("cannot write contact sheet");
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kirmes-artwork: %s\n", e.what());
+        return 1;
+    }
+    std::printf("wrote %lld assets to %s\n", static_cast<long long>(sheet.size() + 4), qPrintable(outDir));
+    return 0;
+}

@@ -1,0 +1,613 @@
+#include "paint.h"
+
+#include <QFontDatabase>
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+QString blackletterFamily = "Blankenburg_UNZ1A";
+QString scriptFamily = "Dancing Script";
+QString sansFamily = "Liberation Sans";
+QString serifFamily = "Liberation Serif";
+
+QString addFont(const QString &path, const QString &fallback)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0)
+        return fallback;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? fallback : families.first();
+}
+
+QFont pixelFont(const QString &family, double px, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setPixelSize(qMax(1, qRound(px)));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+} // namespace
+
+void loadFonts()
+{
+    blackletterFamily = addFont("/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf",
+                                blackletterFamily);
+    scriptFamily = addFont("/usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf",
+                           scriptFamily);
+    addFont("/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf", scriptFamily);
+}
+
+QFont blackletterFont(double px) { return pixelFont(blackletterFamily, px, false, false); }
+QFont scriptFont(double px, bool bold) { return pixelFont(scriptFamily, px, bold, false); }
+QFont sansFont(double px, bool bold, bool italic) { return pixelFont(sansFamily, px, bold, italic); }
+QFont heavyFont(double px, bool italic)
+{
+    QFont f = pixelFont(sansFamily, px, true, italic);
+    f.setWeight(QFont::Black);
+    return f;
+}
+QFont serifFont(double px, bool bold, bool italic) { return pixelFont(serifFamily, px, bold, italic); }
+
+QImage canvas(int w, int h, QColor fill)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(fill);
+    return img;
+}
+
+void setupPainter(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+QColor mix(QColor a, QColor b, double t)
+{
+    t = qBound(0.0, t, 1.0);
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+void addNoise(QImage &img, double amount, quint32 seed)
+{
+    Rng rng(seed);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int d = int((rng.uni() - 0.5) * 2 * amount);
+            const QRgb c = line[x];
+            line[x] = qRgba(qBound(0, qRed(c) + d, 255), qBound(0, qGreen(c) + d, 255),
+                            qBound(0, qBlue(c) + d, 255), qAlpha(c));
+        }
+    }
+}
+
+namespace {
+// Smooth value noise on a lattice, used for paper, cloth and skin blotches.
+double valueNoise(double x, double y, quint32 seed)
+{
+    auto h = [seed](int ix, int iy) {
+        quint32 v = quint32(ix) * 374761393u + quint32(iy) * 668265263u + seed * 2246822519u;
+        v = (v ^ (v >> 13)) * 1274126177u;
+        return ((v ^ (v >> 16)) & 0xFFFF) / 65535.0;
+    };
+    const int ix = int(std::floor(x));
+    const int iy = int(std::floor(y));
+    const double fx = x - ix;
+    const double fy = y - iy;
+    const double sx = fx * fx * (3 - 2 * fx);
+    const double sy = fy * fy * (3 - 2 * fy);
+    const double a = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * sx;
+    const double b = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * sx;
+    return a + (b - a) * sy;
+}
+} // namespace
+
+void addGrain(QImage &img, double amount, quint32 seed, double scale)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const double n = valueNoise(x / scale, y / scale, seed) * 0.65
+                             + valueNoise(x / scale * 2.7, y / scale * 2.7, seed + 7) * 0.35;
+            const int d = int((n - 0.5) * 2 * amount);
+            const QRgb c = line[x];
+            line[x] = qRgba(qBound(0, qRed(c) + d, 255), qBound(0, qGreen(c) + d, 255),
+                            qBound(0, qBlue(c) + d, 255), qAlpha(c));
+        }
+    }
+}
+
+void vignette(QImage &img, double strength, QColor edge)
+{
+    const double cx = img.width() / 2.0;
+    const double cy = img.height() / 2.0;
+    const double rmax = std::hypot(cx, cy);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            double d = std::hypot(x - cx, y - cy) / rmax;
+            double t = qBound(0.0, (d - 0.45) / 0.55, 1.0);
+            t = t * t * strength;
+            const QRgb c = line[x];
+            line[x] = qRgb(int(qRed(c) + (edge.red() - qRed(c)) * t),
+                           int(qGreen(c) + (edge.green() - qGreen(c)) * t),
+                           int(qBlue(c) + (edge.blue() - qBlue(c)) * t));
+        }
+    }
+}
+
+void fadeEdgesToWhite(QImage &img, int left, int top, int right, int bottom)
+{
+    const int w = img.width();
+    const int h = img.height();
+    for (int y = 0; y < h; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            double t = 1.0;
+            auto ramp = [](double d, int m) { return m <= 0 ? 1.0 : qBound(0.0, d / m, 1.0); };
+            t = std::min({ramp(x, left), ramp(y, top), ramp(w - 1 - x, right), ramp(h - 1 - y, bottom)});
+            t = t * t * (3 - 2 * t);
+            const QRgb c = line[x];
+            line[x] = qRgb(int(255 + (qRed(c) - 255) * t), int(255 + (qGreen(c) - 255) * t),
+                           int(255 + (qBlue(c) - 255) * t));
+        }
+    }
+}
+
+QImage greyscale(const QImage &src, double contrast)
+{
+    QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            double g = 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c);
+            g = qBound(0.0, 128 + (g - 128) * contrast, 255.0);
+            line[x] = qRgb(int(g), int(g), int(g));
+        }
+    }
+    return img;
+}
+
+QImage blurred(const QImage &src, int radius)
+{
+    QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (radius < 1)
+        return img;
+    const int w = img.width();
+    const int h = img.height();
+    QImage tmp = img;
+    // Two box passes each way approximate a gaussian well enough here.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            const QRgb *in = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            QRgb *out = reinterpret_cast<QRgb *>(tmp.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                int a = 0, r = 0, g = 0, b = 0, n = 0;
+                for (int k = -radius; k <= radius; ++k) {
+                    const QRgb c = in[qBound(0, x + k, w - 1)];
+                    a += qAlpha(c); r += qRed(c); g += qGreen(c); b += qBlue(c); ++n;
+                }
+                out[x] = qRgba(r / n, g / n, b / n, a / n);
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                int a = 0, r = 0, g = 0, b = 0, n = 0;
+                for (int k = -radius; k <= radius; ++k) {
+                    const QRgb c = reinterpret_cast<const QRgb *>(tmp.constScanLine(qBound(0, y + k, h - 1)))[x];
+                    a += qAlpha(c); r += qRed(c); g += qGreen(c); b += qBlue(c); ++n;
+                }
+                reinterpret_cast<QRgb *>(img.scanLine(y))[x] = qRgba(r / n, g / n, b / n, a / n);
+            }
+        }
+    }
+    return img;
+}
+
+void tint(QImage &img, QColor colour, double amount)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const double l = (0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)) / 255.0;
+            const int r = int(colour.red() * l), g = int(colour.green() * l), b = int(colour.blue() * l);
+            line[x] = qRgb(int(qRed(c) + (r - qRed(c)) * amount), int(qGreen(c) + (g - qGreen(c)) * amount),
+                           int(qBlue(c) + (b - qBlue(c)) * amount));
+        }
+    }
+}
+
+QPainterPath textPath(const QString &text, const QFont &font, QPointF baseline)
+{
+    QPainterPath path;
+    path.addText(baseline, font, text);
+    return path;
+}
+
+double textWidth(const QString &text, const QFont &font)
+{
+    return textPath(text, font, {0, 0}).boundingRect().right();
+}
+
+void drawText(QPainter &p, const QString &text, const QFont &font, QPointF baseline,
+              const QBrush &fill, const QPen &outline)
+{
+    const QPainterPath path = textPath(text, font, baseline);
+    if (outline.style() != Qt::NoPen) {
+        p.strokePath(path, outline);
+    }
+    p.fillPath(path, fill);
+}
+
+void drawTextCentred(QPainter &p, const QString &text, const QFont &font, QPointF c,
+                     const QBrush &fill, const QPen &outline)
+{
+    const QRectF r = textPath(text, font, {0, 0}).boundingRect();
+    drawText(p, text, font, {c.x() - r.center().x(), c.y()}, fill, outline);
+}
+
+void drawSoftShadow(QImage &img, const QPainterPath &shape, QPointF offset, int blur, double alpha)
+{
+    QImage layer(img.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        setupPainter(p);
+        p.translate(offset);
+        p.fillPath(shape, QColor(0, 0, 0, int(255 * alpha)));
+    }
+    layer = blurred(layer, blur);
+    QPainter p(&img);
+    p.drawImage(0, 0, layer);
+}
+
+void paintPerson(QPainter &p, const Person &m)
+{
+    const double r = m.r;
+    const QPointF h = m.head;
+    p.save();
+    p.setPen(Qt::NoPen);
+    const QColor shirtDark = m.shirt.darker(150);
+    const QColor skinDark = m.skin.darker(125);
+
+    auto limb = [&](QPointF a, QPointF b, double width, QColor c) {
+        QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawLine(a, b);
+        p.setPen(Qt::NoPen);
+    };
+
+    if (m.legs) {
+        limb(h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, m.trousers);
+        limb(h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, m.trousers.darker(115));
+    }
+
+    // raised arms go behind the head, lowered ones in front of the body
+    const QPointF shL = h + QPointF(-1.6 * r, 1.9 * r);
+    const QPointF shR = h + QPointF(1.6 * r, 1.9 * r);
+    const bool leftUp = m.arms == 2;
+    const bool rightUp = m.arms == 1 || m.arms == 2;
+    if (leftUp) {
+        limb(shL, h + QPointF(-2.6 * r, -0.4 * r), 0.95 * r, m.shirt);
+        limb(h + QPointF(-2.6 * r, -0.4 * r), h + QPointF(-2.4 * r, -2.7 * r), 0.8 * r, m.skin);
+        p.setBrush(m.skin);
+        p.drawEllipse(h + QPointF(-2.4 * r, -2.9 * r), 0.5 * r, 0.55 * r);
+    }
+    if (rightUp) {
+        limb(shR, h + QPointF(2.6 * r, -0.4 * r), 0.95 * r, m.shirt);
+        limb(h + QPointF(2.6 * r, -0.4 * r), h + QPointF(2.4 * r, -2.7 * r), 0.8 * r, m.skin);
+        p.setBrush(m.skin);
+        p.drawEllipse(h + QPointF(2.4 * r, -2.9 * r), 0.5 * r, 0.55 * r);
+    }
+
+    // torso
+    QPainterPath body;
+    body.moveTo(h + QPointF(-0.5 * r, 0.9 * r));
+    body.cubicTo(h + QPointF(-1.4 * r, 1.2 * r), h + QPointF(-2.0 * r, 1.4 * r), h + QPointF(-2.0 * r, 2.4 * r));
+    body.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
+    body.lineTo(h + QPointF(1.6 * r, 6.0 * r));
+    body.lineTo(h + QPointF(2.0 * r, 2.4 * r));
+    body.cubicTo(h + QPointF(2.0 * r, 1.4 * r), h + QPointF(1.4 * r, 1.2 * r), h + QPointF(0.5 * r, 0.9 * r));
+    body.closeSubpath();
+    QLinearGradient bg(h + QPointF(-2 * r, 0), h + QPointF(2 * r, 0));
+    bg.setColorAt(0, m.shirt.lighter(115));
+    bg.setColorAt(0.6, m.shirt);
+    bg.setColorAt(1, shirtDark);
+    p.setBrush(bg);
+    p.drawPath(body);
+    // neck
+    p.setBrush(skinDark);
+    p.drawRect(QRectF(h + QPointF(-0.35 * r, 0.6 * r), QSizeF(0.7 * r, 0.5 * r)));
+
+    if (!leftUp) {
+        if (m.arms == 3) {
+            limb(shL, h + QPointF(-1.9 * r, 4.2 * r), 0.9 * r, m.shirt.darker(110));
+            limb(h + QPointF(-1.9 * r, 4.2 * r), h + QPointF(-0.9 * r, 3.2 * r), 0.8 * r, m.skin);
+            // a glass of beer
+            QRectF g(h + QPointF(-1.4 * r, 1.9 * r), QSizeF(0.9 * r, 1.5 * r));
+            p.setBrush(QColor(230, 160, 40));
+            p.drawRect(g);
+            p.setBrush(QColor(250, 250, 240));
+            p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
+        } else {
+            limb(shL, h + QPointF(-2.1 * r, 5.0 * r), 0.9 * r, m.shirt.darker(110));
+        }
+    }
+    if (!rightUp)
+        limb(shR, h + QPointF(2.1 * r, 5.0 * r), 0.9 * r, shirtDark);
+
+    // head
+    QRadialGradient sg(h + QPointF(-0.3 * r, -0.3 * r), 1.3 * r);
+    sg.setColorAt(0, m.skin.lighter(108));
+    sg.setColorAt(1, skinDark);
+    if (m.face) {
+        p.setBrush(sg);
+        p.drawEllipse(h, 0.82 * r, r);
+        // ears
+        p.setBrush(skinDark);
+        p.drawEllipse(h + QPointF(-0.85 * r, 0.05 * r), 0.18 * r, 0.28 * r);
+        p.drawEllipse(h + QPointF(0.85 * r, 0.05 * r), 0.18 * r, 0.28 * r);
+        // hair
+        p.setBrush(m.hair);
+        QPainterPath hp;
+        switch (m.hairStyle) {
+        case 1: // long
+            hp.moveTo(h + QPointF(-0.95 * r, 1.3 * r));
+            hp.cubicTo(h + QPointF(-1.2 * r, -1.4 * r), h + QPointF(1.2 * r, -1.4 * r), h + QPointF(0.95 * r, 1.3 * r));
+            hp.lineTo(h + QPointF(0.6 * r, 1.2 * r));
+            hp.cubicTo(h + QPointF(0.8 * r, -0.3 * r), h + QPointF(0.2 * r, -0.5 * r), h + QPointF(-0.1 * r, -0.6 * r));
+            hp.cubicTo(h + QPointF(-0.5 * r, -0.3 * r), h + QPointF(-0.8 * r, -0.2 * r), h + QPointF(-0.6 * r, 1.2 * r));
+            hp.closeSubpath();
+            break;
+        case 2: // cap
+            hp.addEllipse(h + QPointF(0, -0.55 * r), 0.9 * r, 0.55 * r);
+            hp.addRect(QRectF(h + QPointF(-0.9 * r, -0.55 * r), QSizeF(1.9 * r, 0.2 * r)));
+            break;
+        case 3:
+            hp.moveTo(h + QPointF(-0.8 * r, -0.2 * r));
+            hp.cubicTo(h + QPointF(-0.7 * r, -0.9 * r), h + QPointF(0.7 * r, -0.9 * r), h + QPointF(0.8 * r, -0.2 * r));
+            hp.lineTo(h + QPointF(0.75 * r, -0.1 * r));
+            hp.cubicTo(h + QPointF(0.5 * r, -0.6 * r), h + QPointF(-0.5 * r, -0.6 * r), h + QPointF(-0.75 * r, -0.1 * r));
+            hp.closeSubpath();
+            break;
+        case 4: // braids
+            hp.moveTo(h + QPointF(-0.9 * r, 0.2 * r));
+            hp.cubicTo(h + QPointF(-1.0 * r, -1.3 * r), h + QPointF(1.0 * r, -1.3 * r), h + QPointF(0.9 * r, 0.2 * r));
+            hp.cubicTo(h + QPointF(0.6 * r, -0.4 * r), h + QPointF(-0.6 * r, -0.4 * r), h + QPointF(-0.9 * r, 0.2 * r));
+            hp.addEllipse(h + QPointF(-0.95 * r, 0.9 * r), 0.22 * r, 0.6 * r);
+            hp.addEllipse(h + QPointF(0.95 * r, 0.9 * r), 0.22 * r, 0.6 * r);
+            break;
+        default:
+            hp.moveTo(h + QPointF(-0.86 * r, 0.0));
+            hp.cubicTo(h + QPointF(-1.0 * r, -1.25 * r), h + QPointF(1.0 * r, -1.25 * r), h + QPointF(0.86 * r, 0.0));
+            hp.cubicTo(h + QPointF(0.6 * r, -0.45 * r), h + QPointF(-0.2 * r, -0.55 * r), h + QPointF(-0.86 * r, 0.0));
+            break;
+        }
+        p.drawPath(hp);
+        if (r >= 5) {
+            // face
+            const QColor feature = m.skin.darker(260);
+            p.setBrush(feature);
+            if (m.sunglasses) {
+                p.setBrush(QColor(20, 20, 25));
+                p.drawRoundedRect(QRectF(h + QPointF(-0.7 * r, -0.2 * r), QSizeF(0.62 * r, 0.38 * r)), 0.12 * r, 0.12 * r);
+                p.drawRoundedRect(QRectF(h + QPointF(0.08 * r, -0.2 * r), QSizeF(0.62 * r, 0.38 * r)), 0.12 * r, 0.12 * r);
+                p.setPen(QPen(QColor(20, 20, 25), 0.08 * r));
+                p.drawLine(h + QPointF(-0.1 * r, -0.1 * r), h + QPointF(0.1 * r, -0.1 * r));
+                p.setPen(Qt::NoPen);
+            } else {
+                p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
+                p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
+                if (m.glasses) {
+                    p.setBrush(Qt::NoBrush);
+                    p.setPen(QPen(QColor(30, 30, 30), 0.09 * r));
+                    p.drawEllipse(h + QPointF(-0.33 * r, -0.05 * r), 0.27 * r, 0.22 * r);
+                    p.drawEllipse(h + QPointF(0.33 * r, -0.05 * r), 0.27 * r, 0.22 * r);
+                    p.drawLine(h + QPointF(-0.06 * r, -0.07 * r), h + QPointF(0.06 * r, -0.07 * r));
+                    p.setPen(Qt::NoPen);
+                }
+            }
+            p.setPen(QPen(feature, qMax(0.7, 0.1 * r), Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            if (m.smile > 0.5) {
+                p.drawArc(QRectF(h + QPointF(-0.38 * r, 0.05 * r), QSizeF(0.76 * r, 0.6 * r)), 200 * 16, 140 * 16);
+            } else {
+                p.drawLine(h + QPointF(-0.25 * r, 0.5 * r), h + QPointF(0.25 * r, 0.5 * r));
+            }
+            p.setPen(Qt::NoPen);
+        }
+    } else {
+        // seen from behind: mostly hair
+        p.setBrush(sg);
+        p.drawEllipse(h, 0.82 * r, r);
+        p.setBrush(m.hair);
+        if (m.hairStyle == 2) {
+            p.drawEllipse(h + QPointF(0, -0.3 * r), 0.88 * r, 0.75 * r);
+        } else if (m.hairStyle == 1 || m.hairStyle == 4) {
+            QPainterPath hp;
+            hp.addRoundedRect(QRectF(h + QPointF(-0.9 * r, -1.0 * r), QSizeF(1.8 * r, 2.4 * r)), 0.8 * r, 0.8 * r);
+            p.drawPath(hp);
+        } else {
+            p.drawEllipse(h + QPointF(0, -0.15 * r), 0.84 * r, 0.9 * r);
+        }
+    }
+    p.restore();
+}
+
+void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int rows)
+{
+    const QVector<QColor> shirts = style.shirts.isEmpty()
+        ? QVector<QColor>{{200, 40, 40}, {40, 70, 160}, {240, 240, 235}, {30, 30, 35}, {60, 130, 70},
+                          {230, 190, 60}, {120, 120, 130}, {150, 60, 140}, {90, 60, 40}}
+        : style.shirts;
+    const QVector<QColor> hairs{{40, 28, 20}, {90, 60, 30}, {150, 110, 60}, {200, 170, 110}, {20, 20, 20}, {120, 80, 50}};
+    const QVector<QColor> skins{{236, 196, 168}, {226, 180, 150}, {210, 160, 130}, {240, 206, 180}, {200, 150, 120}};
+    p.save();
+    p.setClipRect(area);
+    for (int row = 0; row < rows; ++row) {
+        const double t = rows == 1 ? 1.0 : row / double(rows - 1);
+        const double r = style.minR + (style.maxR - style.minR) * t * t;
+        const double y = area.top() + area.height() * (0.08 + 0.82 * std::pow(t, 1.3));
+        const double haze = style.hazeAmount * (1 - t);
+        double x = area.left() - r * rng.range(0.5, 2.5);
+        while (x < area.right() + 2 * r) {
+            Person m;
+            m.r = r * rng.range(0.9, 1.1);
+            m.head = {x, y + rng.range(-0.6, 0.6) * r};
+            m.shirt = mix(shirts[rng.pick(shirts.size())], style.haze, haze);
+            m.hair = mix(hairs[rng.pick(hairs.size())], style.haze, haze);
+            m.skin = mix(skins[rng.pick(skins.size())], style.haze, haze * 0.8);
+            m.hairStyle = rng.pick(5);
+            m.face = rng.chance(style.facing);
+            m.arms = rng.chance(style.armsUp) ? (rng.chance(0.5) ? 2 : 1) : (rng.chance(0.15) ? 3 : 0);
+            m.smile = rng.uni() < 0.8 ? 1 : 0;
+            m.glasses = rng.chance(0.12);
+            paintPerson(p, m);
+            x += r * rng.range(2.6, 3.6);
+        }
+    }
+    p.restore();
+}
+
+void paintTentRoof(QPainter &p, QRectF a, QColor canvasA, QColor canvasB, QColor light, Rng &rng)
+{
+    p.save();
+    p.setClipRect(a);
+    // canvas panels converge to a vanishing point above the middle
+    const QPointF vp(a.center().x() + rng.range(-20, 20), a.top() - a.height() * 0.8);
+    const int panels = 14;
+    for (int i = 0; i < panels; ++i) {
+        const double x0 = a.left() - a.width() * 0.6 + (a.width() * 2.2) * i / panels;
+        const double x1 = a.left() - a.width() * 0.6 + (a.width() * 2.2) * (i + 1) / panels;
+        QPainterPath panel;
+        panel.moveTo(vp);
+        panel.lineTo(x0, a.bottom());
+        panel.lineTo(x1, a.bottom());
+        panel.closeSubpath();
+        QLinearGradient g(vp, QPointF(a.center().x(), a.bottom()));
+        const QColor c = (i % 2) ? canvasA : canvasB;
+        g.setColorAt(0, c.darker(180));
+        g.setColorAt(1, mix(c, light, 0.25));
+        p.fillPath(panel, g);
+    }
+    // a cross beam and poles
+    p.setPen(QPen(QColor(60, 50, 45), 3));
+    p.drawLine(QPointF(a.left(), a.bottom() - a.height() * 0.25), QPointF(a.right(), a.bottom() - a.height() * 0.28));
+    p.restore();
+}
+
+void paintLightBulbs(QImage &img, QPointF from, QPointF to, double sag, int count, QColor colour)
+{
+    QImage glowLayer(img.size(), QImage::Format_ARGB32_Premultiplied);
+    glowLayer.fill(Qt::transparent);
+    QPainter p(&img);
+    setupPainter(p);
+    QPainter g(&glowLayer);
+    setupPainter(g);
+    QPainterPath wire;
+    wire.moveTo(from);
+    wire.quadTo((from + to) / 2 + QPointF(0, sag * 2), to);
+    p.setPen(QPen(QColor(30, 30, 30), 1));
+    p.drawPath(wire);
+    for (int i = 1; i < count; ++i) {
+        const QPointF pt = wire.pointAtPercent(double(i) / count);
+        QRadialGradient rg(pt, 9);
+        QColor c = colour;
+        c.setAlpha(150);
+        rg.setColorAt(0, c);
+        c.setAlpha(0);
+        rg.setColorAt(1, c);
+        g.setPen(Qt::NoPen);
+        g.setBrush(rg);
+        g.drawEllipse(pt, 9, 9);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour.lighter(150));
+        p.drawEllipse(pt + QPointF(0, 2), 2, 2.5);
+    }
+    g.end();
+    p.setCompositionMode(QPainter::CompositionMode_Plus);
+    p.drawImage(0, 0, glowLayer);
+}
+
+void paintFairTree(QPainter &p, QPointF base, double height, Rng &rng)
+{
+    // The Kirmes tree: a tall stripped trunk with a small green crown and a
+    // wreath hung with coloured ribbons.
+    p.save();
+    const double w = height * 0.025;
+    QLinearGradient tg(base - QPointF(w, 0), base + QPointF(w, 0));
+    tg.setColorAt(0, QColor(200, 180, 150));
+    tg.setColorAt(0.5, QColor(245, 235, 215));
+    tg.setColorAt(1, QColor(150, 125, 95));
+    QPainterPath trunk;
+    trunk.moveTo(base + QPointF(-w, 0));
+    trunk.lineTo(base + QPointF(-w * 0.35, -height * 0.82));
+    trunk.lineTo(base + QPointF(w * 0.35, -height * 0.82));
+    trunk.lineTo(base + QPointF(w, 0));
+    trunk.closeSubpath();
+    p.fillPath(trunk, tg);
+    // crown of fir
+    const QPointF top = base - QPointF(0, height);
+    for (int i = 0; i < 5; ++i) {
+        const double y0 = top.y() + height * 0.04 * i;
+        const double hw = height * (0.025 + 0.012 * i);
+        QPainterPath tri;
+        tri.moveTo(top.x(), y0);
+        tri.lineTo(top.x() - hw, y0 + height * 0.07);
+        tri.lineTo(top.x() + hw, y0 + height * 0.07);
+        tri.closeSubpath();
+        p.fillPath(tri, QColor(30 + 10 * i, 100 + 8 * i, 40));
+    }
+    // wreath and ribbons
+    const QPointF wreath = base - QPointF(0, height * 0.66);
+    const double wr = height * 0.07;
+    const QVector<QColor> ribbon{{220, 30, 40}, {250, 250, 250}, {30, 90, 200}, {250, 200, 30}, {40, 150, 60}};
+    for (int i = 0; i < 16; ++i) {
+        const double ang = M_PI * i / 15.0;
+        const QPointF start = wreath + QPointF(std::cos(ang) * wr * 1.1, std::sin(ang) * wr * 0.3);
+        QPainterPath rb;
+        rb.moveTo(start);
+        const double len = height * rng.range(0.08, 0.15);
+        rb.cubicTo(start + QPointF(rng.range(-4, 4), len * 0.4), start + QPointF(rng.range(-6, 6), len * 0.7),
+                   start + QPointF(rng.range(-3, 3), len));
+        p.setPen(QPen(ribbon[i % ribbon.size()], qMax(1.0, height * 0.006), Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(rb);
+    }
+    p.setPen(QPen(QColor(30, 90, 40), qMax(2.0, height * 0.018)));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(wreath, wr * 1.1, wr * 0.3);
+    p.restore();
+}
+
+void paintSky(QPainter &p, QRectF a, QColor top, QColor bottom, Rng &rng, int clouds)
+{
+    QLinearGradient g(a.topLeft(), a.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(a, g);
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int c = 0; c < clouds; ++c) {
+        const QPointF centre(rng.range(a.left(), a.right()), rng.range(a.top(), a.top() + a.height() * 0.6));
+        const double s = rng.range(12, 30);
+        for (int k = 0; k < 7; ++k) {
+            QRadialGradient rg(centre + QPointF(rng.range(-2 * s, 2 * s), rng.range(-s / 2, s / 2)), s);
+            rg.setColorAt(0, QColor(255, 255, 255, 170));
+            rg.setColorAt(1, QColor(255, 255, 255, 0));
+            p.setBrush(rg);
+            p.drawEllipse(rg.center(), s, s);
+        }
+    }
+    p.restore();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+// Every drawing of the program. Pictures come back at their stored pixel size.
+
+QMap<QString, QImage> drawHub(); // Form1.Image1 .. Form1.Image10
+QImage drawFridayPoster();
+QImage drawSaturdayPoster();
+QImage drawSundayPoster();
+QImage drawCalculator();
+QImage drawBottleCap(const QString &word, quint32 seed);
+QImage drawSignature();
+QImage drawFacePuller();
+QImage drawMap();
+QImage drawGalleryFrame();
+QVector<QImage> drawGalleryPhotos(); // Form8.Image2 .. Form8.Image11
+QImage drawScoreboard();
+QImage drawGameOver();
+QImage drawStartButton();
+
+// Small formats: the file bytes plus a picture of them for the contact sheet.
+struct SmallAsset {
+    QByteArray bytes;
+    QImage preview;
+};
+SmallAsset makeAppIcon();
+SmallAsset makeMalet();
+SmallAsset makeMaletDown();
+SmallAsset makeLive();
+SmallAsset makeDead();
+
+// Young man's head shared by the target bitmaps and the title picture.
+QImage drawTargetHead(int size, bool struck);
+
+struct SheetEntry {
+    QString key;
+    QImage image;
+    QString coding;
+    qint64 bytes;
+};
+QImage drawContactSheet(const QVector<SheetEntry> &entries);

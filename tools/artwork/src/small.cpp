@@ -1,0 +1,423 @@
+// The application icon, the two hammer cursors and the game's target bitmaps.
+
+#include "formats.h"
+#include "paint.h"
+#include "scenes.h"
+
+#include <QSet>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+QImage enlarge(const QImage &img, int factor)
+{
+    return img.scaled(img.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+int nearestIndex(QRgb c, const QVector<QRgb> &palette, const QVector<int> &allowed)
+{
+    int best = allowed.first();
+    long bestD = LONG_MAX;
+    for (int i : allowed) {
+        const QRgb p = palette[i];
+        const long dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p), db = qBlue(c) - qBlue(p);
+        const long d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Cursor shape from a set of opaque pixels: a one-pixel black outline around
+// a white inside.
+QImage outlinedShape(const QVector<QVector<bool>> &solid, const QVector<QVector<bool>> &extraBlack)
+{
+    QImage shape(32, 32, QImage::Format_Indexed8);
+    shape.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < 32 && y < 32 && solid[y][x]; };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int v = 0;
+            if (in(x, y)) {
+                const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
+                v = (edge || extraBlack[y][x]) ? 1 : 2;
+            }
+            shape.setPixel(x, y, uint(v));
+        }
+    return shape;
+}
+
+QImage cursorPreview(const QImage &shape, QPoint hot)
+{
+    // checker background shows what is transparent; the hotspot gets a red dot
+    QImage img(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int v = shape.pixelIndex(x, y);
+            QRgb c = ((x / 4 + y / 4) % 2) ? qRgb(170, 200, 230) : qRgb(200, 220, 240);
+            if (v == 1) c = qRgb(0, 0, 0);
+            if (v == 2) c = qRgb(255, 255, 255);
+            img.setPixel(x, y, c);
+        }
+    QImage big = enlarge(img, 4);
+    QPainter p(&big);
+    p.setPen(QPen(Qt::red, 1));
+    p.drawRect(hot.x() * 4, hot.y() * 4, 3, 3);
+    return big;
+}
+
+using Grid = QVector<QVector<bool>>;
+Grid emptyGrid() { return Grid(32, QVector<bool>(32, false)); }
+
+void fill(Grid &g, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            g[y][x] = true;
+}
+
+} // namespace
+
+SmallAsset makeAppIcon()
+{
+    // Drawn eight times larger, then reduced to the sixteen VGA colours.
+    const int s = 8;
+    QImage big = canvas(32 * s, 32 * s, Qt::transparent);
+    {
+        QPainter p(&big);
+        setupPainter(p);
+        p.translate(16 * s, 16 * s);
+        p.rotate(-28);
+        QRadialGradient g(QPointF(-4 * s, -4 * s), 18 * s);
+        g.setColorAt(0, QColor(40, 40, 190));
+        g.setColorAt(0.5, QColor(0, 0, 128));
+        g.setColorAt(1, QColor(0, 0, 100));
+        p.setPen(QPen(QColor(0, 0, 60), 1.0 * s));
+        p.setBrush(g);
+        p.drawEllipse(QPointF(0, 0), 15.2 * s, 10.6 * s);
+        p.resetTransform();
+        QFont f = serifFont(27 * s, true, true);
+        const QPainterPath k = textPath("K", f, {0, 0});
+        const QRectF r = k.boundingRect();
+        p.translate(16 * s - r.center().x(), 16.3 * s - r.center().y());
+        p.fillPath(k, Qt::white);
+    }
+    const QImage small = big.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QVector<QRgb> vga = vgaPalette();
+    const QVector<int> allowed{0, 4, 12, 8, 7, 15};
+    QImage indices(32, 32, QImage::Format_Indexed8);
+    indices.setColorTable(vga);
+    QImage mask(32, 32, QImage::Format_Indexed8);
+    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    QImage preview(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb c = small.pixel(x, y);
+            const bool opaque = qAlpha(c) >= 128;
+            const QRgb straight = qAlpha(c) ? qRgb(qRed(c) * 255 / qAlpha(c), qGreen(c) * 255 / qAlpha(c),
+                                                   qBlue(c) * 255 / qAlpha(c))
+                                            : 0;
+            const int idx = opaque ? nearestIndex(straight, vga, allowed) : 0;
+            indices.setPixel(x, y, uint(idx));
+            mask.setPixel(x, y, opaque ? 1 : 0);
+            preview.setPixel(x, y, opaque ? vga[idx] : qRgba(0, 0, 0, 0));
+        }
+    for (int y : {0, 31})
+        for (int x : {0, 31})
+            if (mask.pixelIndex(x, y))
+                throw std::runtime_error("icon corner not transparent");
+    QImage shown = canvas(128, 128, QColor(200, 220, 240));
+    {
+        QPainter p(&shown);
+        p.drawImage(0, 0, enlarge(preview, 4));
+    }
+    return {encodeIcon(indices, mask), shown};
+}
+
+SmallAsset makeMalet()
+{
+    Grid g = emptyGrid();
+    Grid black = emptyGrid();
+    fill(g, 7, 2, 23, 9);    // head
+    fill(g, 13, 10, 17, 29); // handle
+    // round off the head's corners and give it two iron bands
+    g[2][7] = g[2][23] = g[9][7] = g[9][23] = false;
+    for (int y = 3; y <= 8; ++y) {
+        black[y][10] = true;
+        black[y][20] = true;
+    }
+    // grain lines along the handle, a grip at the end
+    for (int y = 12; y <= 27; y += 3)
+        black[y][15] = y % 2 == 0;
+    for (int x = 14; x <= 16; ++x)
+        black[26][x] = true;
+    const QImage shape = outlinedShape(g, black);
+    const QPoint hot(15, 17);
+    if (shape.pixelIndex(hot.x(), hot.y()) == 0)
+        throw std::runtime_error("Malet hotspot transparent");
+    return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
+}
+
+SmallAsset makeMaletDown()
+{
+    Grid g = emptyGrid();
+    Grid black = emptyGrid();
+    fill(g, 2, 2, 9, 18);   // head, upright at the left
+    fill(g, 9, 8, 29, 12);  // handle, reaching right
+    g[2][2] = g[2][9] = g[18][2] = g[18][9] = false;
+    for (int x = 3; x <= 8; ++x) {
+        black[5][x] = true;
+        black[15][x] = true;
+    }
+    // strike lines are left out on purpose: every pixel stays on the mallet
+    for (int x = 12; x <= 27; x += 3)
+        black[10][x] = x % 2 == 0;
+    for (int y = 9; y <= 11; ++y)
+        black[y][27] = true;
+    const QImage shape = outlinedShape(g, black);
+    const QPoint hot(17, 10);
+    if (shape.pixelIndex(hot.x(), hot.y()) == 0)
+        throw std::runtime_error("MaletDown hotspot transparent");
+    return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
+}
+
+namespace {
+
+// Median cut over the non-white pixels; white keeps an entry of its own so
+// the background and the corners stay pure white.
+QImage quantise(const QImage &src, int colours)
+{
+    struct Box {
+        QVector<int> pixels;
+    };
+    const int w = src.width(), h = src.height();
+    QVector<QRgb> px(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[y * w + x] = src.pixel(x, y) | 0xFF000000;
+    auto isWhite = [](QRgb c) { return qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250; };
+    QVector<Box> boxes(1);
+    for (int i = 0; i < px.size(); ++i)
+        if (!isWhite(px[i]))
+            boxes[0].pixels.append(i);
+    auto channel = [&](QRgb c, int ch) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); };
+    auto extent = [&](const Box &b, int &bestCh) {
+        int best = -1;
+        for (int ch = 0; ch < 3; ++ch) {
+            int lo = 255, hi = 0;
+            for (int i : b.pixels) {
+                lo = std::min(lo, channel(px[i], ch));
+                hi = std::max(hi, channel(px[i], ch));
+            }
+            if (hi - lo > best) {
+                best = hi - lo;
+                bestCh = ch;
+            }
+        }
+        return best * std::sqrt(double(b.pixels.size()));
+    };
+    while (boxes.size() < colours - 1) {
+        int pick = -1, pickCh = 0;
+        double bestScore = 0;
+        for (int b = 0; b < boxes.size(); ++b) {
+            int ch = 0;
+            const double sc = extent(boxes[b], ch);
+            if (sc > bestScore && boxes[b].pixels.size() > 1) {
+                bestScore = sc;
+                pick = b;
+                pickCh = ch;
+            }
+        }
+        if (pick < 0)
+            throw std::runtime_error("too few colours to quantise");
+        Box &b = boxes[pick];
+        std::sort(b.pixels.begin(), b.pixels.end(),
+                  [&](int a, int c) { return channel(px[a], pickCh) < channel(px[c], pickCh); });
+        Box other;
+        other.pixels = b.pixels.mid(b.pixels.size() / 2);
+        b.pixels.resize(b.pixels.size() / 2);
+        boxes.append(other);
+    }
+    QImage out(w, h, QImage::Format_Indexed8);
+    QVector<QRgb> table(256, qRgb(0, 0, 0));
+    table[0] = qRgb(255, 255, 255);
+    out.setColorTable(table);
+    out.fill(0);
+    for (int b = 0; b < boxes.size(); ++b) {
+        long r = 0, g = 0, bl = 0;
+        for (int i : boxes[b].pixels) {
+            r += qRed(px[i]);
+            g += qGreen(px[i]);
+            bl += qBlue(px[i]);
+        }
+        const int n = boxes[b].pixels.size();
+        QRgb c = qRgb(int(r / n), int(g / n), int(bl / n));
+        // keep every entry distinct, and none of them the background white
+        while (table.mid(0, b + 1).contains(c))
+            c = qRgb(qMax(0, qRed(c) - 1), qGreen(c), qBlue(c));
+        table[b + 1] = c;
+        out.setColor(b + 1, c);
+        for (int i : boxes[b].pixels)
+            out.setPixel(i % w, i / w, uint(b + 1));
+    }
+    out.setColorTable(table);
+    return out;
+}
+
+} // namespace
+
+QImage drawTargetHead(int size, bool struck)
+{
+    // A young man's head and shoulders, drawn on a 100-unit square.
+    const int s = 4;
+    QImage img = canvas(size * s, size * s, Qt::white);
+    QPainter p(&img);
+    setupPainter(p);
+    p.scale(size * s / 100.0, size * s / 100.0);
+
+    const QColor skin = struck ? QColor(190, 190, 190) : QColor(236, 190, 155);
+    const QColor skinShade = struck ? QColor(128, 128, 128) : QColor(200, 145, 110);
+    const QColor hair = struck ? QColor(0, 0, 0) : QColor(110, 70, 35);
+    const QColor shirt = struck ? QColor(128, 128, 0) : QColor(40, 110, 190);
+    const QColor outline = struck ? QColor(0, 0, 0) : QColor(70, 40, 25);
+
+    // shoulders, kept clear of the bottom corners
+    QPainterPath body;
+    body.moveTo(14, 100);
+    body.cubicTo(14, 84, 24, 78, 40, 75);
+    body.lineTo(60, 75);
+    body.cubicTo(76, 78, 86, 84, 86, 100);
+    body.closeSubpath();
+    QLinearGradient bg(14, 0, 86, 0);
+    bg.setColorAt(0, shirt.lighter(125));
+    bg.setColorAt(1, shirt.darker(140));
+    p.setPen(QPen(outline, 1.6));
+    p.setBrush(struck ? QBrush(shirt) : QBrush(bg));
+    p.drawPath(body);
+    // collar
+    p.setBrush(struck ? QColor(255, 255, 255) : QColor(245, 245, 245));
+    QPainterPath collar;
+    collar.moveTo(40, 75);
+    collar.lineTo(50, 88);
+    collar.lineTo(60, 75);
+    collar.lineTo(55, 74);
+    collar.lineTo(50, 80);
+    collar.lineTo(45, 74);
+    collar.closeSubpath();
+    p.drawPath(collar);
+    // neck
+    p.setBrush(skinShade);
+    p.drawRect(QRectF(43, 62, 14, 13));
+
+    // ears and face
+    QRadialGradient fg(44, 38, 34);
+    fg.setColorAt(0, skin.lighter(110));
+    fg.setColorAt(1, skinShade);
+    p.setBrush(struck ? QBrush(skin) : QBrush(fg));
+    p.drawEllipse(QPointF(27, 42), 5, 8);
+    p.drawEllipse(QPointF(73, 42), 5, 8);
+    p.drawEllipse(QPointF(50, 40), 23, 27);
+    // hair
+    p.setBrush(hair);
+    QPainterPath hp;
+    hp.moveTo(26, 40);
+    hp.cubicTo(22, 14, 38, 8, 52, 9);
+    hp.cubicTo(68, 9, 80, 18, 74, 40);
+    hp.cubicTo(72, 30, 66, 24, 60, 22);
+    hp.cubicTo(52, 27, 40, 26, 34, 22);
+    hp.cubicTo(30, 28, 28, 32, 26, 40);
+    hp.closeSubpath();
+    p.drawPath(hp);
+
+    if (!struck) {
+        // eyes, brows, nose, a broad smile
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(41, 40), 4.5, 3.2);
+        p.drawEllipse(QPointF(59, 40), 4.5, 3.2);
+        p.setBrush(QColor(60, 100, 60));
+        p.drawEllipse(QPointF(41.5, 40), 2.3, 2.5);
+        p.drawEllipse(QPointF(59.5, 40), 2.3, 2.5);
+        p.setPen(QPen(hair.darker(120), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(36, 33), QPointF(46, 32));
+        p.drawLine(QPointF(54, 32), QPointF(64, 33));
+        p.setPen(QPen(skinShade.darker(120), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(50, 42), QPointF(48, 50));
+        p.drawLine(QPointF(48, 50), QPointF(52, 51));
+        QPainterPath mouth;
+        mouth.moveTo(38, 54);
+        mouth.cubicTo(44, 64, 56, 64, 62, 54);
+        mouth.cubicTo(56, 58, 44, 58, 38, 54);
+        p.setPen(QPen(QColor(120, 30, 30), 1.4));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawPath(mouth);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 120, 110, 90));
+        p.drawEllipse(QPointF(35, 51), 5, 3);
+        p.drawEllipse(QPointF(65, 51), 5, 3);
+    } else {
+        // crossed-out eyes, a lopsided mouth, AU across the forehead
+        p.setPen(QPen(Qt::black, 2.6, Qt::SolidLine, Qt::RoundCap));
+        for (double cx : {41.0, 59.0}) {
+            p.drawLine(QPointF(cx - 4, 41), QPointF(cx + 4, 48));
+            p.drawLine(QPointF(cx - 4, 48), QPointF(cx + 4, 41));
+        }
+        p.setBrush(QColor(128, 128, 128));
+        p.drawEllipse(QPointF(51, 58), 6, 4);
+        p.setPen(QPen(Qt::black, 2.6));
+        p.setBrush(Qt::white);
+        const QFont f = heavyFont(26, false);
+        const QPainterPath au = textPath("AU", f, {0, 0});
+        const QRectF r = au.boundingRect();
+        p.translate(50 - r.center().x(), 34 - r.center().y());
+        p.drawPath(au);
+        p.fillPath(au, Qt::white);
+    }
+    p.end();
+    return img.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+SmallAsset makeLive()
+{
+    const QImage rgb = drawTargetHead(70, false);
+    QImage indexed = quantise(rgb, 34);
+    QSet<int> used;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 70; ++x)
+            used.insert(indexed.pixelIndex(x, y));
+    if (used.size() != 34)
+        throw std::runtime_error("Live does not use 34 colours");
+    for (int y : {0, 69})
+        for (int x : {0, 69})
+            if (indexed.pixel(x, y) != qRgb(255, 255, 255))
+                throw std::runtime_error("Live corner not white");
+    return {encodeDib(indexed, 8), enlarge(indexed.convertToFormat(QImage::Format_RGB32), 2)};
+}
+
+SmallAsset makeDead()
+{
+    const QImage rgb = drawTargetHead(72, true);
+    const QVector<QRgb> vga = vgaPalette();
+    const QVector<int> allowed{0, 3, 7, 8, 15};
+    QImage indexed(72, 72, QImage::Format_Indexed8);
+    indexed.setColorTable(vga);
+    QSet<int> used;
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x) {
+            const int idx = nearestIndex(rgb.pixel(x, y), vga, allowed);
+            indexed.setPixel(x, y, uint(idx));
+            used.insert(idx);
+        }
+    if (used.size() != 5)
+        throw std::runtime_error("Dead does not use 5 colours");
+    for (int y : {0, 71})
+        for (int x : {0, 71})
+            if (indexed.pixelIndex(x, y) != 15)
+                throw std::runtime_error("Dead corner not white");
+    return {encodeDib(indexed, 4), enlarge(indexed.convertToFormat(QImage::Format_RGB32), 2)};
+}
