@@ -1,0 +1,158 @@
+#include "app/Application.h"
+
+#include "app/AppError.h"
+#include "app/ErrorDisplay.h"
+#include "app/Form.h"
+#include "app/Screen.h"
+#include "assets/AssetCatalogue.h"
+
+#include <QFont>
+#include <QHelpEvent>
+#include <QProxyStyle>
+#include <QSessionManager>
+#include <QStyleFactory>
+#include <QToolTip>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+// Hints come up after 500 ms at rest.
+class HintStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+constexpr int hintShowMs = 2500;
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setQuitOnLastWindowClosed(false);
+    setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+
+    // The windows name the fonts of their design; the desktop supplies metric-compatible faces.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitutions(QStringLiteral("Arial Black"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont base(QStringLiteral("MS Sans Serif"));
+    base.setPixelSize(11);
+    setFont(base);
+
+    setWindowIcon(AssetCatalogue::applicationIcon());
+    connect(this, &QGuiApplication::commitDataRequest, this, &Application::commitData);
+}
+
+Application::~Application()
+{
+    destroyForms();
+}
+
+Application *Application::instance()
+{
+    return static_cast<Application *>(QCoreApplication::instance());
+}
+
+void Application::adopt(Form *form)
+{
+    forms.push_back(form);
+}
+
+int Application::run()
+{
+    if (Form *main = mainForm()) {
+        main->setProperty("centred", true);
+        main->showModeless();
+    }
+    if (!terminating)
+        exec();
+    destroyForms();
+    return 0;
+}
+
+void Application::terminate()
+{
+    terminating = true;
+    quit();
+}
+
+void Application::destroyForms()
+{
+    while (!forms.empty()) {
+        Form *form = forms.back();
+        forms.pop_back();
+        if (onFormDestroyed)
+            onFormDestroyed(form);
+        delete form;
+    }
+}
+
+void Application::commitData(QSessionManager &manager)
+{
+    Form *main = mainForm();
+    if (!main)
+        return;
+    // The hub's close request decides (it asks the farewell dialog).
+    main->close();
+    if (!terminating && manager.allowsInteraction())
+        manager.cancel();
+}
+
+void Application::minimize()
+{
+    if (Form *main = mainForm())
+        main->showMinimized();
+}
+
+void Application::restore()
+{
+    if (Form *main = mainForm())
+        main->showNormal();
+}
+
+void Application::noteWindowState(QWidget *window)
+{
+    if (!window->isWindow())
+        return;
+    if (window->isMinimized() && !minimized) {
+        minimized = true;
+        if (minimizeHandler)
+            minimizeHandler();
+    } else if (!window->isMinimized() && minimized) {
+        minimized = false;
+        if (restoreHandler)
+            restoreHandler();
+    }
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(receiver);
+            if (!widget->toolTip().isEmpty()) {
+                auto *help = static_cast<QHelpEvent *>(event);
+                QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), hintShowMs);
+                return true;
+            }
+        }
+        const bool handled = QApplication::notify(receiver, event);
+        if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
+            noteWindowState(static_cast<QWidget *>(receiver));
+        return handled;
+    } catch (const AppError &error) {
+        ErrorDisplay::show(error.message());
+    } catch (const std::exception &error) {
+        ErrorDisplay::show(QString::fromLocal8Bit(error.what()));
+    }
+    return true;
+}

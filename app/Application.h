@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+#include <vector>
+
+class Form;
+class QSessionManager;
+
+// The application object: owns the start-up windows, runs the event loop, shows
+// every error that escapes a handler, and tells the game window when the whole
+// program is minimized or restored.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    static Application *instance();
+
+    // Creates a start-up window hidden and sets its registry reference. The first
+    // window created becomes the main window.
+    template <class T> void createForm(T *&reference)
+    {
+        reference = new T(nullptr);
+        adopt(reference);
+    }
+
+    Form *mainForm() const { return forms.empty() ? nullptr : forms.front(); }
+
+    // Shows the main window centred, dispatches events until told to terminate,
+    // then destroys the start-up windows, last created first.
+    int run();
+
+    void terminate();
+    bool terminated() const { return terminating; }
+
+    // Destroys the start-up windows in reverse order of creation.
+    void destroyForms();
+    std::function<void(Form *)> onFormDestroyed;
+
+    // Application-wide minimize and restore, one handler each.
+    void setOnMinimize(std::function<void()> handler) { minimizeHandler = std::move(handler); }
+    void setOnRestore(std::function<void()> handler) { restoreHandler = std::move(handler); }
+    bool isMinimized() const { return minimized; }
+    void minimize();
+    void restore();
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The session manager asks before a log-off or shut-down: the hub is asked
+    // whether it may close, which shows the farewell dialog.
+    void commitData(QSessionManager &manager);
+
+private:
+    void adopt(Form *form);
+    void noteWindowState(QWidget *window);
+
+    std::vector<Form *> forms;
+    bool terminating = false;
+    bool minimized = false;
+    std::function<void()> minimizeHandler;
+    std::function<void()> restoreHandler;
+};

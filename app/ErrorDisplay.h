@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The application title: the program file's name without folder, cut at its
+// first full stop, every letter after the first in lower case.
+QString applicationTitle(const QString &programPath);
+QString applicationTitle();
+
+namespace ErrorDisplay {
+
+// The message as the error box shows it: a "." is appended when the last
+// character comes after "." in character-code order.
+QString errorText(const QString &message);
+
+// Shows the error box modally (error icon, one OK button, application title).
+// While one box is up, further errors are dropped rather than stacked.
+void show(const QString &message);
+
+bool isShowing();
+
+} // namespace ErrorDisplay
+
+// The plain message dialog: no icon, one "OK", centred, application title.
+void showMessage(const QString &text);

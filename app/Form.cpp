@@ -1,0 +1,167 @@
+#include "app/Form.h"
+
+#include "app/Application.h"
+#include "forms/Label.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+Form::Form(QWidget *owner) : QMainWindow(owner, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Form::showModeless()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+int Form::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    result = mrNone;
+    showModeless();
+
+    QEventLoop loop;
+    modalLoop = &loop;
+    for (;;) {
+        if (Application::instance()->terminated()) {
+            // Told to terminate: the display ends at once, without the close notification.
+            result = mrCancel;
+            break;
+        }
+        if (result == mrNone)
+            loop.exec();
+        if (Application::instance()->terminated())
+            continue;
+        if (result != mrNone && runCloseSteps())
+            break;
+    }
+    modalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return result;
+}
+
+bool Form::runCloseSteps()
+{
+    if (!formCloseQuery()) {
+        result = mrNone;
+        return false;
+    }
+    CloseAction action = CloseAction::Hide;
+    formClose(action);
+    if (action == CloseAction::None) {
+        result = mrNone;
+        return false;
+    }
+    return true;
+}
+
+void Form::applyDesign()
+{
+    const auto controls = findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        const QString spec = control->property("pixelFont").toString();
+        if (spec.isEmpty())
+            continue;
+        const QStringList parts = spec.split(QLatin1Char(','));
+        QFont font(parts.value(0));
+        font.setPixelSize(parts.value(1).toInt());
+        font.setWeight(QFont::Weight(parts.value(2, QStringLiteral("400")).toInt()));
+        font.setItalic(parts.value(3) == QLatin1String("1"));
+        control->setFont(font);
+        // Labels size themselves to their text in their own font.
+        if (auto *label = qobject_cast<Label *>(control))
+            label->setText(label->text());
+    }
+    const QStringList size = property("clientSize").toString().split(QLatin1Char(','));
+    if (size.size() == 2)
+        setClientSize(size[0].toInt(), size[1].toInt());
+}
+
+void Form::setModalResult(int value)
+{
+    result = value;
+    if (result != mrNone && modalLoop)
+        modalLoop->quit();
+}
+
+void Form::setClientSize(int width, int height)
+{
+    client()->setFixedSize(width, height);
+    adjustSize();
+}
+
+QSize Form::clientSize() const
+{
+    return client()->size();
+}
+
+QWidget *Form::client() const
+{
+    return centralWidget();
+}
+
+void Form::setWindowColour(const QColor &colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colour);
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void Form::centreOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Windows that are centred come up in the middle of the screen each time they are shown.
+    if (!event->spontaneous() && property("centred").toBool())
+        centreOnScreen();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // Qt never destroys or closes the window itself: the close steps decide.
+    event->ignore();
+    if (modalLoop) {
+        // A close request on a modal window sets the result to cancel; the modal
+        // display then runs the close steps, whose notification may change it.
+        setModalResult(mrCancel);
+        return;
+    }
+    if (!runCloseSteps())
+        return;
+    hide();
+    if (Application::instance()->mainForm() == this)
+        Application::instance()->terminate();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && defaultButton) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        (focused ? focused : defaultButton)->click();
+        return;
+    }
+    if (key == Qt::Key_Escape && cancelButton) {
+        cancelButton->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}

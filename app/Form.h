@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QEventLoop;
+class QPushButton;
+
+// Modal results in the usual dialog numbering.
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
+
+// What the close notification lets happen to a window that is being closed.
+enum class CloseAction { None, Hide };
+
+// Base of every window of the program. The client area is the central widget,
+// so window coordinates are measured below the menu bar where there is one.
+//
+// Closing passes two steps: formCloseQuery() may refuse the close, then
+// formClose() may change the close action (and the modal result). Closing a
+// window only hides it; closing the main window ends the program.
+class Form : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *owner = nullptr);
+
+    // Visible and in front; a window that is shown already only comes to the front.
+    void showModeless();
+
+    // Shows the window with every other window of the program disabled, keeps
+    // dispatching events (timers go on firing) until the modal result is set and
+    // the close steps agree, then hides the window and returns the result.
+    int showModal();
+
+    int modalResult() const { return result; }
+    void setModalResult(int value);
+    bool isShownModally() const { return modalLoop != nullptr; }
+
+    // Client area size; the window keeps it fixed unless sizeable is asked for.
+    void setClientSize(int width, int height);
+    QSize clientSize() const;
+    QWidget *client() const;
+
+    void centreOnScreen();
+
+    // The colour of the client area, under every control.
+    void setWindowColour(const QColor &colour);
+
+    // Enter presses the default button (unless another button has the focus),
+    // Escape presses the cancel button.
+    void setDefaultButton(QPushButton *button) { defaultButton = button; }
+    void setCancelButton(QPushButton *button) { cancelButton = button; }
+
+protected:
+    // Applies what a window's .ui file holds beyond Qt Designer's own properties:
+    // "pixelFont" on a control ("family,pixels,weight,italic": heights are pixels
+    // of a 96 dpi screen) and "clientSize" on the window ("width,height").
+    // Each window calls it right after setting up its .ui.
+    void applyDesign();
+
+    virtual bool formCloseQuery() { return true; }
+    virtual void formClose(CloseAction &) {}
+
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool runCloseSteps();
+
+    int result = mrNone;
+    QEventLoop *modalLoop = nullptr;
+    QPushButton *defaultButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+};

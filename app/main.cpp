@@ -1,0 +1,9 @@
+#include "app/Application.h"
+#include "app/Registry.h"
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    createStartupForms();
+    return app.run();
+}

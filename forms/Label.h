@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLabel>
+
+// A label control: one line, left-aligned, sized to its text. When the text
+// changes the box keeps its left and top and takes the text's width and height.
+// It takes mouse presses in its box (so they do not reach the window beneath)
+// and reports clicks.
+class Label : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool opaque READ isOpaque WRITE setOpaque)
+
+public:
+    explicit Label(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+
+    // Opaque labels fill their box with the window colour before the text.
+    bool isOpaque() const { return autoFillBackground(); }
+    void setOpaque(bool on) { setAutoFillBackground(on); }
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool leftPressed = false;
+};

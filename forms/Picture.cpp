@@ -1,0 +1,68 @@
+#include "forms/Picture.h"
+
+#include "assets/AssetCatalogue.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Picture::Picture(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+Picture::~Picture() = default;
+
+void Picture::setAssetKey(const QString &assetKey)
+{
+    key = assetKey;
+    stored = AssetCatalogue::windowPicture(key);
+    if (sizeToPicture)
+        resize(stored->width(), stored->height());
+    update();
+}
+
+void Picture::setAutoSize(bool on)
+{
+    sizeToPicture = on;
+    if (on && stored)
+        resize(stored->width(), stored->height());
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    if (!stored)
+        return;
+    const QImage &image = stored->image();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+void Picture::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed = true;
+    event->accept();
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !leftPressed)
+        return;
+    leftPressed = false;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click starts no click of its own.
+    leftPressed = false;
+    event->accept();
+}
+
+void Picture::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint());
+}

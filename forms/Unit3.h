@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Form.h"
+
+namespace Ui {
+class TForm3;
+}
+
+class TForm3 : public Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget *owner = nullptr);
+    ~TForm3() override;
+
+private:
+    Ui::TForm3 *ui;
+};

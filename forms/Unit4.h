@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Form.h"
+
+namespace Ui {
+class TForm4;
+}
+
+class TForm4 : public Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm4(QWidget *owner = nullptr);
+    ~TForm4() override;
+
+private:
+    Ui::TForm4 *ui;
+};

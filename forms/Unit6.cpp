@@ -1,0 +1,49 @@
+#include "forms/Unit6.h"
+#include "ui_Unit6.h"
+
+#include "app/Random.h"
+
+#include <QKeyEvent>
+
+TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
+{
+    // A title bar without system menu and without any button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui->setupUi(this);
+    applyDesign();
+    setWindowColour(Qt::white);
+    resize(460, 299);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TForm6::~TForm6()
+{
+    delete ui;
+}
+
+void TForm6::Image1Click()
+{
+    close();
+}
+
+void TForm6::Image2MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
+{
+    QWidget *nein = ui->Image2;
+    const QRect area = ui->Panel1->geometry();
+    const int r1 = Random::draw(area.height() - nein->height());
+    const int r2 = Random::draw(area.width() - nein->width());
+    // Both moves land before the next repaint, so the cap is seen to jump once.
+    nein->move(nein->x(), area.top() + r1);
+    nein->move(area.left() + r2, nein->y());
+}
+
+void TForm6::formClose(CloseAction &)
+{
+    setModalResult(mrRetry);
+}
+
+void TForm6::keyPressEvent(QKeyEvent *event)
+{
+    // No default or cancel button: Enter and Escape do nothing.
+    event->accept();
+}
