@@ -1,0 +1,200 @@
+#include "assets/AssetCatalogue.h"
+
+#include "app/AppError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPixmap>
+#include <QtEndian>
+
+namespace {
+
+struct Entry
+{
+    const char *key;
+    const char *file;
+};
+
+constexpr Entry entries[] = {
+    {"Form1.Image1", "Form1.Image1.jpg"},   {"Form1.Image2", "Form1.Image2.jpg"},
+    {"Form1.Image3", "Form1.Image3.jpg"},   {"Form1.Image4", "Form1.Image4.jpg"},
+    {"Form1.Image5", "Form1.Image5.jpg"},   {"Form1.Image6", "Form1.Image6.jpg"},
+    {"Form1.Image7", "Form1.Image7.jpg"},   {"Form1.Image8", "Form1.Image8.jpg"},
+    {"Form1.Image9", "Form1.Image9.jpg"},   {"Form1.Image10", "Form1.Image10.jpg"},
+    {"Form2.Image1", "Form2.Image1.jpg"},   {"Form3.Image1", "Form3.Image1.jpg"},
+    {"Form4.Image1", "Form4.Image1.jpg"},   {"Form5.Image1", "Form5.Image1.jpg"},
+    {"Form6.Image1", "Form6.Image1.jpg"},   {"Form6.Image2", "Form6.Image2.jpg"},
+    {"Form6.Image3", "Form6.Image3.jpg"},   {"Form6.Image4", "Form6.Image4.jpg"},
+    {"Form7.Image1", "Form7.Image1.jpg"},   {"Form8.Image1", "Form8.Image1.jpg"},
+    {"Form8.Image2", "Form8.Image2.jpg"},   {"Form8.Image3", "Form8.Image3.jpg"},
+    {"Form8.Image4", "Form8.Image4.jpg"},   {"Form8.Image5", "Form8.Image5.jpg"},
+    {"Form8.Image6", "Form8.Image6.jpg"},   {"Form8.Image7", "Form8.Image7.jpg"},
+    {"Form8.Image8", "Form8.Image8.jpg"},   {"Form8.Image9", "Form8.Image9.jpg"},
+    {"Form8.Image10", "Form8.Image10.jpg"}, {"Form8.Image11", "Form8.Image11.jpg"},
+    {"SwatForm.Image1", "SwatForm.Image1.jpg"},
+    {"SwatForm.GameOverImage", "SwatForm.GameOverImage.jpg"},
+    {"SwatForm.Image2", "SwatForm.Image2.jpg"},
+    {"Form4.Icon", "Form4.Icon.ico"},       {"Form7.Icon", "Form7.Icon.ico"},
+    {"OptionsDlg.Icon", "OptionsDlg.Icon.ico"}, {"SwatForm.Icon", "SwatForm.Icon.ico"},
+    {"Live", "Live.dib"},                   {"Dead", "Dead.dib"},
+    {"Malet", "Malet.cur"},                 {"MaletDown", "MaletDown.cur"},
+    {"MAINICON", "MAINICON.ico"},
+};
+
+// Resource names (no full stop in them) match without regard to letter case.
+const Entry *find(const QString &key)
+{
+    const bool resourceName = !key.contains(QLatin1Char('.'));
+    for (const Entry &entry : entries) {
+        const Qt::CaseSensitivity cs = resourceName ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (key.compare(QLatin1String(entry.key), cs) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QByteArray resourceBytes(const Entry &entry)
+{
+    QFile file(QStringLiteral(":/assets/") + QLatin1String(entry.file));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
+quint16 le16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
+
+} // namespace
+
+QCursor CursorImage::toCursor() const
+{
+    return QCursor(QPixmap::fromImage(image), hotspot.x(), hotspot.y());
+}
+
+namespace AssetCatalogue {
+
+QStringList keys()
+{
+    QStringList list;
+    for (const Entry &entry : entries)
+        list << QLatin1String(entry.key);
+    return list;
+}
+
+QByteArray data(const QString &key)
+{
+    const Entry *entry = find(key);
+    return entry ? resourceBytes(*entry) : QByteArray();
+}
+
+std::unique_ptr<JpegPicture> windowPicture(const QString &key)
+{
+    return std::make_unique<JpegPicture>(data(key));
+}
+
+QImage applicationIconImage()
+{
+    return QImage::fromData(data(QStringLiteral("MAINICON")), "ICO");
+}
+
+QIcon applicationIcon()
+{
+    static const QIcon icon(QPixmap::fromImage(applicationIconImage()));
+    return icon;
+}
+
+QIcon windowIcon(const QString &key)
+{
+    const QByteArray bytes = data(key);
+    if (bytes.isEmpty())
+        return applicationIcon();
+    return QIcon(QPixmap::fromImage(QImage::fromData(bytes, "ICO")));
+}
+
+QImage decodeDib(const QByteArray &dib)
+{
+    // Qt reads bitmaps with their file header; the resource carries the
+    // information header only, so the file header is put in front.
+    if (dib.size() < 40)
+        return {};
+    const auto *p = reinterpret_cast<const uchar *>(dib.constData());
+    const quint32 headerSize = le32(p);
+    const quint16 bitCount = le16(p + 14);
+    quint32 colours = le32(p + 32);
+    if (headerSize < 40 || headerSize > quint32(dib.size()))
+        return {};
+    if (colours == 0 && bitCount <= 8)
+        colours = 1u << bitCount;
+    if (colours > 256)
+        return {};
+    const quint32 offset = 14 + headerSize + colours * 4;
+    QByteArray file(14, '\0');
+    auto *f = reinterpret_cast<uchar *>(file.data());
+    f[0] = 'B';
+    f[1] = 'M';
+    qToLittleEndian<quint32>(quint32(14 + dib.size()), f + 2);
+    qToLittleEndian<quint32>(offset, f + 10);
+    file += dib;
+    QImage image = QImage::fromData(file, "BMP");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB888);
+}
+
+std::optional<CursorImage> decodeCursor(const QByteArray &file)
+{
+    // Our own reader: Qt's ICO reader loads cursors but drops their hotspot.
+    constexpr int side = 32;
+    constexpr int rowBytes = side / 8;
+    constexpr qsizetype maskBytes = rowBytes * side;
+    if (file.size() < 22)
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const uchar *>(file.constData());
+    if (le16(p) != 0 || le16(p + 2) != 2 || le16(p + 4) < 1)
+        return std::nullopt;
+    const QPoint hotspot(le16(p + 10), le16(p + 12));
+    const quint32 offset = le32(p + 18);
+    if (offset > quint32(file.size()) || file.size() - offset < 40 + 8 + 2 * maskBytes)
+        return std::nullopt;
+    const uchar *info = p + offset;
+    if (le32(info) != 40 || qint32(le32(info + 4)) != side || qint32(le32(info + 8)) != 2 * side
+        || le16(info + 14) != 1)
+        return std::nullopt;
+    const uchar *palette = info + 40;
+    const uchar *xorMask = palette + 8;
+    const uchar *andMask = xorMask + maskBytes;
+    const QRgb colours[2] = {qRgb(palette[2], palette[1], palette[0]), qRgb(palette[6], palette[5], palette[4])};
+
+    QImage image(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y) {
+        const int stored = side - 1 - y; // rows are stored bottom row first
+        for (int x = 0; x < side; ++x) {
+            const int bit = 7 - x % 8;
+            const bool transparent = (andMask[stored * rowBytes + x / 8] >> bit) & 1;
+            const int index = (xorMask[stored * rowBytes + x / 8] >> bit) & 1;
+            image.setPixel(x, y, transparent ? qRgba(0, 0, 0, 0) : colours[index]);
+        }
+    }
+    if (hotspot.x() >= side || hotspot.y() >= side)
+        return std::nullopt;
+    return CursorImage{image, hotspot};
+}
+
+QImage bitmap(const QString &name)
+{
+    const Entry *entry = find(name);
+    QImage image;
+    if (entry && QByteArray(entry->file).endsWith(".dib"))
+        image = decodeDib(resourceBytes(*entry));
+    if (image.isNull())
+        throw AppError(QStringLiteral("Ressource %1 wurde nicht gefunden").arg(name));
+    return image;
+}
+
+std::optional<CursorImage> cursor(const QString &name)
+{
+    const Entry *entry = find(name);
+    if (!entry || !QByteArray(entry->file).endsWith(".cur"))
+        return std::nullopt;
+    return decodeCursor(resourceBytes(*entry));
+}
+
+} // namespace AssetCatalogue

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPoint>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "assets/Jpeg.h"
+
+// A monochrome cursor as stored: its 32x32 image (black, white or transparent)
+// and the hotspot, the pixel that stands at the pointer's position.
+struct CursorImage
+{
+    QImage image;
+    QPoint hotspot;
+    QCursor toCursor() const;
+};
+
+// Every picture, bitmap, cursor and icon the program shows travels inside it as
+// a Qt resource. Window pictures are found by "Instance.Control" (Form1.Image3),
+// window icons by "Instance.Icon", the rest by resource name (Live, Dead, Malet,
+// MaletDown, MAINICON), resource names without regard to letter case.
+namespace AssetCatalogue {
+
+// The 42 keys.
+QStringList keys();
+
+// The stored bytes of an asset; empty when there is none.
+QByteArray data(const QString &key);
+
+// A window picture with only its header read. Raises "JPEG-Fehler #n" on a bad header.
+std::unique_ptr<JpegPicture> windowPicture(const QString &key);
+
+// A window's own icon; a window without one gets the application icon.
+QIcon windowIcon(const QString &key);
+QIcon applicationIcon();
+QImage applicationIconImage();
+
+// Live or Dead, decoded. Raises "Ressource %s wurde nicht gefunden" for an unknown name.
+QImage bitmap(const QString &name);
+
+// Malet or MaletDown; nothing when it cannot be loaded.
+std::optional<CursorImage> cursor(const QString &name);
+
+// Decoders for the Windows formats, exposed for tests.
+QImage decodeDib(const QByteArray &dib);
+std::optional<CursorImage> decodeCursor(const QByteArray &file);
+
+} // namespace AssetCatalogue

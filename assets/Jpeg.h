@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace Jpeg {
+
+struct Header
+{
+    int width = 0;
+    int height = 0;
+    bool progressive = false;
+    int components = 0;
+    int lumaH = 0, lumaV = 0; // sampling factors of the first component
+    bool hasRestartInterval = false;
+};
+
+// Reads only the frame header. A fatal decoder error raises AppError
+// "JPEG-Fehler #n" with libjpeg's message number; warnings are ignored.
+Header readHeader(const QByteArray &data);
+
+// Decodes the scans into a 24-bit RGB image with libjpeg's default settings
+// (accurate integer IDCT, fancy upsampling), stopping at the first end-of-image
+// marker. Errors as readHeader.
+QImage decode(const QByteArray &data);
+
+// How many scan decodes the process has run; lets tests and benchmarks see that
+// pictures are decoded lazily and only once.
+int decodeCount();
+
+} // namespace Jpeg
+
+// A window picture as a window holds it: the compressed bytes, with only the
+// header read when the window loads it and the scans decoded on first use.
+class JpegPicture
+{
+public:
+    explicit JpegPicture(QByteArray data);
+
+    int width() const { return header.width; }
+    int height() const { return header.height; }
+    bool isDecoded() const { return !decoded.isNull(); }
+    // Decodes on the first call and keeps the result. A picture that fails to
+    // decode raises its error once and is blank from then on, so repaints do not
+    // bring the error back again and again.
+    const QImage &image() const;
+    const QByteArray &data() const { return bytes; }
+
+private:
+    QByteArray bytes;
+    Jpeg::Header header;
+    mutable QImage decoded;
+    mutable bool failed = false;
+};
