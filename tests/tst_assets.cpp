@@ -1,0 +1,324 @@
+#include "assets/AssetCatalogue.h"
+#include "app/AppError.h"
+#include "forms/Picture.h"
+
+#include <QPainter>
+#include <QtTest>
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+struct Segments
+{
+    bool exif = false;
+    bool adobe = false;
+    bool jfif = false;
+    bool restartMarkers = false;
+    qsizetype endOfImage = -1; // offset just after the first end-of-image marker
+};
+
+// Walks the marker segments and entropy-coded data of a JPEG file up to its
+// first end-of-image marker.
+Segments walk(const QByteArray &jpeg)
+{
+    Segments s;
+    const auto *p = reinterpret_cast<const uchar *>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    qsizetype i = 2; // after SOI
+    while (i + 2 <= n) {
+        if (p[i] != 0xFF)
+            return s;
+        const uchar marker = p[i + 1];
+        if (marker == 0xD9) {
+            s.endOfImage = i + 2;
+            return s;
+        }
+        if (i + 4 > n)
+            return s;
+        const int length = (p[i + 2] << 8) | p[i + 3];
+        const QByteArray body = jpeg.mid(i + 4, length - 2);
+        if (marker == 0xE0 && body.startsWith("JFIF"))
+            s.jfif = true;
+        if (marker == 0xE1 && body.startsWith("Exif"))
+            s.exif = true;
+        if (marker == 0xEE && body.startsWith("Adobe"))
+            s.adobe = true;
+        if (marker == 0xDD)
+            s.restartMarkers = true;
+        i += 2 + length;
+        if (marker == 0xDA) { // entropy-coded data follows up to the next marker
+            while (i + 1 < n && !(p[i] == 0xFF && p[i + 1] != 0x00 && !(p[i + 1] >= 0xD0 && p[i + 1] <= 0xD7))) {
+                if (p[i] == 0xFF && p[i + 1] >= 0xD0 && p[i + 1] <= 0xD7)
+                    s.restartMarkers = true;
+                ++i;
+            }
+        }
+    }
+    return s;
+}
+
+// The pictures whose stored bytes go on after their end-of-image marker.
+int trailingBytes(const QString &key)
+{
+    static const QHash<QString, int> trailing = {
+        {"Form1.Image2", 52552}, {"Form1.Image9", 34826}, {"Form2.Image1", 16799}, {"Form5.Image1", 775},
+        {"Form7.Image1", 2725},  {"Form8.Image2", 4271},  {"Form8.Image4", 2625},  {"Form8.Image5", 935},
+        {"Form8.Image6", 554},   {"Form8.Image7", 2594},  {"Form8.Image8", 1027},
+    };
+    return trailing.value(key, 0);
+}
+
+QString jpegError(const QByteArray &bytes)
+{
+    try {
+        Jpeg::decode(bytes);
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class AssetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyKeyIsPresent();
+    void windowPictures_data();
+    void windowPictures();
+    void trailingBytesChangeNothing();
+    void damagedPicturesRaiseTheDecoderNumber_data();
+    void damagedPicturesRaiseTheDecoderNumber();
+    void cursors_data();
+    void cursors();
+    void deadCoversLive();
+    void bitmapsHaveTheirFormats();
+    void unknownBitmapIsReported();
+    void windowIconsAreTheApplicationIcon();
+    void decodingIsLazyAndOnce();
+};
+
+void AssetTest::everyKeyIsPresent()
+{
+    const QStringList keys = AssetCatalogue::keys();
+    QCOMPARE(keys.size(), 42);
+    for (const QString &key : keys)
+        QVERIFY2(!AssetCatalogue::data(key).isEmpty(), qPrintable(key));
+    QCOMPARE(AssetCatalogue::data("mainicon"), AssetCatalogue::data("MAINICON"));
+    QCOMPARE(AssetCatalogue::data("form1.image1"), QByteArray()); // window keys keep their case
+}
+
+void AssetTest::windowPictures_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("progressive");
+    struct Row { const char *key; int w, h; bool progressive; };
+    const Row rows[] = {
+        {"Form1.Image1", 591, 523, true}, {"Form1.Image2", 476, 371, true}, {"Form1.Image3", 142, 70, true},
+        {"Form1.Image4", 87, 126, true},  {"Form1.Image5", 130, 140, true}, {"Form1.Image6", 78, 255, true},
+        {"Form1.Image7", 162, 157, true}, {"Form1.Image8", 78, 105, true},  {"Form1.Image9", 81, 108, true},
+        {"Form1.Image10", 67, 56, false}, {"Form2.Image1", 445, 334, true}, {"Form3.Image1", 457, 342, true},
+        {"Form4.Image1", 584, 397, true}, {"Form5.Image1", 614, 460, true}, {"Form6.Image1", 94, 98, true},
+        {"Form6.Image2", 94, 98, true},   {"Form6.Image3", 252, 47, true},  {"Form6.Image4", 97, 71, true},
+        {"Form7.Image1", 638, 378, false}, {"Form8.Image1", 384, 323, false},
+        {"SwatForm.Image1", 272, 217, true}, {"SwatForm.GameOverImage", 181, 169, true},
+        {"SwatForm.Image2", 104, 21, true},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.key) << QString(row.key) << row.w << row.h << row.progressive;
+    for (int i = 2; i <= 11; ++i) {
+        const QString key = QStringLiteral("Form8.Image%1").arg(i);
+        QTest::newRow(qPrintable(key)) << key << 320 << 240 << false;
+    }
+}
+
+void AssetTest::windowPictures()
+{
+    QFETCH(QString, key);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, progressive);
+    const QByteArray bytes = AssetCatalogue::data(key);
+    const Jpeg::Header header = Jpeg::readHeader(bytes);
+    QCOMPARE(header.width, width);
+    QCOMPARE(header.height, height);
+    QCOMPARE(header.progressive, progressive);
+    QCOMPARE(header.components, 3);
+    QCOMPARE(header.lumaH, 2);
+    QCOMPARE(header.lumaV, 2);
+    QVERIFY(!header.hasRestartInterval);
+
+    const Segments segments = walk(bytes);
+    QVERIFY(segments.jfif);
+    QVERIFY(!segments.exif);
+    QVERIFY(!segments.adobe);
+    QVERIFY(!segments.restartMarkers);
+    QVERIFY(segments.endOfImage > 0);
+    QCOMPARE(bytes.size() - segments.endOfImage, qsizetype(trailingBytes(key)));
+
+    const QImage image = Jpeg::decode(bytes);
+    QCOMPARE(image.size(), QSize(width, height));
+    QCOMPARE(image.format(), QImage::Format_RGB888);
+}
+
+void AssetTest::trailingBytesChangeNothing()
+{
+    const QByteArray whole = AssetCatalogue::data("Form1.Image2");
+    const QByteArray picture = whole.left(walk(whole).endOfImage);
+    QVERIFY(picture.size() < whole.size());
+    QCOMPARE(Jpeg::decode(picture), Jpeg::decode(whole));
+}
+
+void AssetTest::damagedPicturesRaiseTheDecoderNumber_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = AssetCatalogue::data("Form1.Image10");
+    const auto number = [](int code) { return QStringLiteral("JPEG-Fehler #%1").arg(code); };
+    QByteArray noStart = good;
+    noStart[1] = 0x00;
+    QTest::newRow("no start of image") << noStart << number(JERR_NO_SOI);
+    QTest::newRow("cut inside the header") << good.left(100) << number(JERR_NO_IMAGE);
+    QByteArray precision = good;
+    const qsizetype frame = precision.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    precision[frame + 4] = 12;
+    QTest::newRow("twelve-bit samples") << precision << number(JERR_BAD_PRECISION);
+    QTest::newRow("empty") << QByteArray() << number(JERR_INPUT_EMPTY);
+}
+
+void AssetTest::damagedPicturesRaiseTheDecoderNumber()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QCOMPARE(jpegError(bytes), message);
+    // A truncated scan is only a warning: the picture shows what was decoded.
+    const QByteArray good = AssetCatalogue::data("Form8.Image3");
+    QCOMPARE(jpegError(good.left(good.size() / 2)), QString());
+}
+
+void AssetTest::cursors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("hotspot");
+    QTest::addColumn<QRect>("handle");
+    QTest::newRow("Malet") << "Malet" << QPoint(15, 17) << QRect(QPoint(13, 10), QPoint(17, 29));
+    QTest::newRow("MaletDown") << "MaletDown" << QPoint(17, 10) << QRect(QPoint(9, 8), QPoint(29, 12));
+}
+
+void AssetTest::cursors()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, hotspot);
+    QFETCH(QRect, handle);
+    const auto cursor = AssetCatalogue::cursor(name);
+    QVERIFY(cursor);
+    QCOMPARE(cursor->image.size(), QSize(32, 32));
+    QCOMPARE(cursor->hotspot, hotspot);
+    QVERIFY(handle.contains(hotspot));
+    QCOMPARE(qAlpha(cursor->image.pixel(hotspot)), 255);
+
+    // Every pixel is black, white or transparent: no AND bit 1 with XOR bit 1.
+    const QByteArray file = AssetCatalogue::data(name);
+    const int offset = 22 + 40 + 8;
+    for (int i = 0; i < 128; ++i)
+        QCOMPARE(uchar(file[offset + i]) & uchar(file[offset + 128 + i]), 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb pixel = cursor->image.pixel(x, y);
+            QVERIFY(qAlpha(pixel) == 0 || pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255));
+        }
+    QVERIFY(!AssetCatalogue::decodeCursor(file.left(100)));
+}
+
+void AssetTest::deadCoversLive()
+{
+    const QImage live = AssetCatalogue::bitmap("Live");
+    const QImage dead = AssetCatalogue::bitmap("Dead");
+    QCOMPARE(live.size(), QSize(70, 70));
+    QCOMPARE(dead.size(), QSize(72, 72));
+    QImage surface(100, 100, QImage::Format_RGB888);
+    surface.fill(Qt::white);
+    QPainter painter(&surface);
+    painter.drawImage(10, 10, live);
+    painter.drawImage(10, 10, dead);
+    painter.end();
+    QCOMPARE(surface.copy(10, 10, 72, 72), dead);
+    for (const QImage &image : {live, dead})
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+                                    QPoint(image.width() - 1, image.height() - 1)})
+            QCOMPARE(image.pixel(corner), qRgb(255, 255, 255));
+}
+
+void AssetTest::bitmapsHaveTheirFormats()
+{
+    const QByteArray live = AssetCatalogue::data("Live");
+    const QByteArray dead = AssetCatalogue::data("Dead");
+    QCOMPARE(qFromLittleEndian<quint16>(live.constData() + 14), quint16(8));
+    QCOMPARE(qFromLittleEndian<quint16>(dead.constData() + 14), quint16(4));
+    auto coloursUsed = [](const QImage &image) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        return colours;
+    };
+    QCOMPARE(coloursUsed(AssetCatalogue::bitmap("live")).size(), 34);
+    const auto deadColours = coloursUsed(AssetCatalogue::bitmap("Dead"));
+    QCOMPARE(deadColours.size(), 5);
+    const QSet<QRgb> vga = {qRgb(0, 0, 0), qRgb(128, 0, 0), qRgb(0, 128, 0), qRgb(128, 128, 0),
+                            qRgb(0, 0, 128), qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+                            qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0),
+                            qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    QVERIFY(vga.contains(deadColours));
+}
+
+void AssetTest::unknownBitmapIsReported()
+{
+    try {
+        AssetCatalogue::bitmap("Zombie");
+        QFAIL("no error");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Ressource Zombie wurde nicht gefunden"));
+    }
+}
+
+void AssetTest::windowIconsAreTheApplicationIcon()
+{
+    const QByteArray main = AssetCatalogue::data("MAINICON");
+    QCOMPARE(main.size(), 766);
+    for (const char *key : {"Form4.Icon", "Form7.Icon", "OptionsDlg.Icon", "SwatForm.Icon"}) {
+        const QByteArray icon = AssetCatalogue::data(key);
+        QCOMPARE(icon.size(), 766);
+        QCOMPARE(icon.mid(22), main.mid(22));
+    }
+    const QImage image = AssetCatalogue::applicationIconImage();
+    QCOMPARE(image.size(), QSize(32, 32));
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // outside the oval
+    QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+}
+
+void AssetTest::decodingIsLazyAndOnce()
+{
+    const int before = Jpeg::decodeCount();
+    Picture picture;
+    picture.resize(105, 73);
+    picture.setAssetKey("Form1.Image3");
+    QCOMPARE(Jpeg::decodeCount(), before); // loading reads the header only
+    QVERIFY(!picture.picture()->isDecoded());
+    QCOMPARE(picture.picture()->width(), 142);
+    picture.grab();
+    QCOMPARE(Jpeg::decodeCount(), before + 1);
+    picture.grab();
+    picture.repaint();
+    QCOMPARE(Jpeg::decodeCount(), before + 1);
+}
+
+QTEST_MAIN(AssetTest)
+#include "tst_assets.moc"
