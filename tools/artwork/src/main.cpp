@@ -121,6 +121,8 @@ int main(int argc, char **argv)
         writeFile(outDir + "/MaletDown.cur", down.bytes);
         sheet.append({"MaletDown", down.preview, "CUR 32x32 1bpp, hot 17,10", down.bytes.size()});
 
+        if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
+            composeHubPreview(pictures).save(sheetPath + ".hub.png", "PNG");
         const QImage contact = drawContactSheet(sheet);
         if (!contact.save(sheetPath, "PNG"))
             throw std::runtime_error("cannot write contact sheet");

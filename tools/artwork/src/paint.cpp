@@ -299,16 +299,16 @@ void paintPerson(QPainter &p, const Person &m)
     const bool leftUp = m.arms == 2;
     const bool rightUp = m.arms == 1 || m.arms == 2;
     if (leftUp) {
-        limb(shL, h + QPointF(-2.6 * r, -0.4 * r), 0.95 * r, m.shirt);
-        limb(h + QPointF(-2.6 * r, -0.4 * r), h + QPointF(-2.4 * r, -2.7 * r), 0.8 * r, m.skin);
+        limb(shL, h + QPointF(-2.6 * r, -0.4 * r), 0.75 * r, m.shirt);
+        limb(h + QPointF(-2.6 * r, -0.4 * r), h + QPointF(-2.4 * r, -2.7 * r), 0.55 * r, m.skin);
         p.setBrush(m.skin);
-        p.drawEllipse(h + QPointF(-2.4 * r, -2.9 * r), 0.5 * r, 0.55 * r);
+        p.drawEllipse(h + QPointF(-2.4 * r, -2.9 * r), 0.38 * r, 0.42 * r);
     }
     if (rightUp) {
-        limb(shR, h + QPointF(2.6 * r, -0.4 * r), 0.95 * r, m.shirt);
-        limb(h + QPointF(2.6 * r, -0.4 * r), h + QPointF(2.4 * r, -2.7 * r), 0.8 * r, m.skin);
+        limb(shR, h + QPointF(2.6 * r, -0.4 * r), 0.75 * r, m.shirt);
+        limb(h + QPointF(2.6 * r, -0.4 * r), h + QPointF(2.4 * r, -2.7 * r), 0.55 * r, m.skin);
         p.setBrush(m.skin);
-        p.drawEllipse(h + QPointF(2.4 * r, -2.9 * r), 0.5 * r, 0.55 * r);
+        p.drawEllipse(h + QPointF(2.4 * r, -2.9 * r), 0.38 * r, 0.42 * r);
     }
 
     // torso

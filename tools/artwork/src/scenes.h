@@ -12,6 +12,7 @@ QMap<QString, QImage> drawHub(); // Form1.Image1 .. Form1.Image10
 QImage drawFridayPoster();
 QImage drawSaturdayPoster();
 QImage drawSundayPoster();
+QImage composeHubPreview(const QMap<QString, QImage> &pictures);
 QImage drawCalculator();
 QImage drawBottleCap(const QString &word, quint32 seed);
 QImage drawSignature();

@@ -1,23 +1,526 @@
-#include "draft.h"
+// Drinks calculator background, farewell dialog pictures and the road map.
+
+#include "objects.h"
+#include "paint.h"
 #include "scenes.h"
+
+#include <QtMath>
+#include <cmath>
+
+namespace {
+
+// White under a result label, feathered outward so it sits softly on the picture.
+void whitePatch(QImage &img, QRectF core, double feather)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const double dx = std::max({core.left() - x, 0.0, x - core.right()});
+            const double dy = std::max({core.top() - y, 0.0, y - core.bottom()});
+            const double d = std::hypot(dx, dy);
+            if (d >= feather)
+                continue;
+            double t = 1 - d / feather;
+            t = t * t * (3 - 2 * t);
+            const QRgb c = line[x];
+            line[x] = qRgb(int(qRed(c) + (255 - qRed(c)) * t), int(qGreen(c) + (255 - qGreen(c)) * t),
+                           int(qBlue(c) + (255 - qBlue(c)) * t));
+        }
+    }
+}
+
+QImage barrelCrowd()
+{
+    // Young men carrying a beer barrel above their heads, in grey.
+    QImage img = canvas(250, 190, QColor(200, 200, 200));
+    Rng rng(51);
+    {
+        QPainter p(&img);
+        setupPainter(p);
+        paintSky(p, QRectF(0, 0, 250, 190), QColor(150, 150, 160), QColor(225, 225, 225), rng, 4);
+        CrowdStyle back;
+        back.hazeAmount = 0.6;
+        back.haze = QColor(200, 200, 200);
+        back.minR = 6;
+        back.maxR = 9;
+        back.armsUp = 0.3;
+        paintCrowd(p, QRectF(0, 70, 250, 80), rng, back, 2);
+        p.save();
+        p.translate(125, 52);
+        p.rotate(-8);
+        paintBarrel(p, QRectF(-50, -26, 100, 52));
+        p.restore();
+        const QColor shirts[] = {QColor(40, 40, 40), QColor(220, 220, 220), QColor(120, 30, 30), QColor(60, 80, 140), QColor(90, 90, 90)};
+        for (int i = 0; i < 5; ++i) {
+            Person m;
+            m.head = {40 + i * 42.0, 104 + (i % 2) * 6};
+            m.r = 13;
+            m.shirt = shirts[i];
+            m.arms = 2;
+            m.hairStyle = i % 3;
+            m.smile = 1;
+            paintPerson(p, m);
+        }
+    }
+    img = greyscale(img, 1.1);
+    addGrain(img, 14, 52, 3);
+    addNoise(img, 9, 53);
+    fadeEdgesToWhite(img, 22, 18, 22, 26);
+    return img;
+}
+
+void paintRumLogo(QPainter &p, QPointF c)
+{
+    // A made-up rum maker's badge: palm, rising sun, "RON TINKELNO".
+    p.save();
+    p.translate(c);
+    p.setPen(QPen(QColor(120, 0, 0), 2));
+    QRadialGradient g(QPointF(-10, -10), 60);
+    g.setColorAt(0, QColor(255, 250, 230));
+    g.setColorAt(1, QColor(235, 215, 170));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), 78, 40);
+    p.setPen(QPen(QColor(200, 150, 40), 1.5));
+    p.drawEllipse(QPointF(0, 0), 72, 35);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 30, 30));
+    p.drawEllipse(QPointF(-42, 0), 17, 17);
+    p.setBrush(QColor(30, 30, 30));
+    p.setPen(QPen(QColor(30, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath trunk;
+    trunk.moveTo(-40, 22);
+    trunk.quadTo(-46, 2, -38, -16);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(trunk);
+    p.setPen(QPen(QColor(20, 90, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 5; ++i) {
+        const double a = qDegreesToRadians(-170.0 + i * 40);
+        QPainterPath leaf;
+        leaf.moveTo(-38, -16);
+        leaf.quadTo(-38 + std::cos(a) * 10, -16 + std::sin(a) * 14 - 6, -38 + std::cos(a) * 18, -16 + std::sin(a) * 10 + 4);
+        p.drawPath(leaf);
+    }
+    drawText(p, "RON", serifFont(24, true), {-18, 2}, QColor(150, 0, 0));
+    drawText(p, "TINKELNO", sansFont(12, true), {-18, 18}, QColor(30, 30, 30));
+    drawText(p, "Carta Blanca", scriptFont(13, true), {-14, 32}, QColor(150, 110, 20));
+    p.restore();
+}
+
+} // namespace
 
 QImage drawCalculator()
 {
-    return sketch(614, 460, Qt::white, {"Kirmes Rechner   Wieviel Geld hast du dabei???", "Dafür bekommst du auf unserer Kirmes", "oder", "", ""});
+    const int W = 614, H = 460;
+    QImage img = canvas(W, H, Qt::white);
+    {
+        // faint festive wash behind the items
+        QPainter p(&img);
+        setupPainter(p);
+        QRadialGradient g(QPointF(330, 250), 330);
+        g.setColorAt(0, QColor(255, 236, 200));
+        g.setColorAt(1, QColor(255, 255, 255));
+        p.fillRect(QRectF(0, 96, W, 330), g);
+    }
+    addGrain(img, 6, 61, 5);
+    {
+        QPainter p(&img);
+        setupPainter(p);
+        p.drawImage(8, 104, barrelCrowd());
+
+        // crates of small liqueur bottles
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 40));
+        p.drawEllipse(QPointF(350, 246), 90, 8);
+        paintCrate(p, QRectF(276, 160, 78, 82), 5);
+        paintCrate(p, QRectF(362, 150, 78, 92), 5);
+
+        // bratwurst on a paper plate
+        p.setBrush(QColor(0, 0, 0, 40));
+        p.drawEllipse(QPointF(536, 258), 70, 10);
+        p.setBrush(QColor(250, 250, 245));
+        p.setPen(QPen(QColor(200, 200, 195), 1));
+        p.drawEllipse(QPointF(534, 248), 70, 18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 170, 100));
+        p.drawRoundedRect(QRectF(476, 232, 112, 18), 9, 9);
+        paintSausage(p, {474, 240}, {596, 230}, 17);
+        p.setPen(QPen(QColor(230, 190, 30), 3, Qt::SolidLine, Qt::RoundCap));
+        QPainterPath mustard;
+        mustard.moveTo(492, 230);
+        for (int i = 0; i < 8; ++i)
+            mustard.lineTo(500 + i * 11, 226 + (i % 2 ? -4 : 3));
+        p.drawPath(mustard);
+
+        paintRumLogo(p, {246, 380});
+        // wheat beer glasses
+        paintBeerGlass(p, QRectF(392, 318, 40, 100), true);
+        paintBeerGlass(p, QRectF(440, 308, 44, 110), true);
+        paintBeerGlass(p, QRectF(492, 322, 38, 96), true);
+
+        const QFont oder = scriptFont(28, true);
+        drawTextCentred(p, "oder", oder, {268, 130}, QColor(180, 30, 30));
+        drawTextCentred(p, "oder", oder, {462, 176}, QColor(180, 30, 30));
+        drawTextCentred(p, "oder", oder, {92, 360}, QColor(180, 30, 30));
+        drawTextCentred(p, "oder", oder, {360, 345}, QColor(180, 30, 30));
+    }
+
+    // white patches for the five result lines, the lower two on a white band
+    whitePatch(img, QRectF(44, 290, 214, 24), 14);
+    whitePatch(img, QRectF(255, 251, 214, 24), 14);
+    whitePatch(img, QRectF(464, 274, 150, 24), 14);
+    whitePatch(img, QRectF(0, 422, W, 40), 10);
+
+    QPainter p(&img);
+    setupPainter(p);
+    // title and question
+    const QFont title = heavyFont(38, true);
+    drawText(p, "Kirmes Rechner", title, {14, 46}, QColor(190, 20, 20), QPen(QColor(90, 0, 0), 2));
+    const QFont q = sansFont(19, true, true);
+    drawText(p, "Wieviel Geld hast du dabei???", q, {W - 10 - textWidth("Wieviel Geld hast du dabei???", q), 36},
+             QColor(30, 30, 30));
+    // the subtitle slants up to the right under the title
+    p.save();
+    p.translate(18, 96);
+    p.rotate(-5);
+    drawText(p, "Dafür bekommst du auf unserer Kirmes", sansFont(22, true, true), {0, 0}, QColor(30, 60, 140));
+    p.restore();
+    return img;
 }
-QImage drawBottleCap(const QString &word, quint32)
+
+QImage drawBottleCap(const QString &word, quint32 seed)
 {
-    return sketch(94, 98, Qt::white, {word});
+    // Crown cap seen from above: crimped rim, printed top, the word on it.
+    const bool yes = word == "Ja";
+    QImage img = canvas(94, 98, Qt::white);
+    QPainter p(&img);
+    setupPainter(p);
+    const QPointF c(47, 48);
+    QPainterPath rim;
+    const int teeth = 21;
+    for (int i = 0; i <= teeth * 2; ++i) {
+        const double a = M_PI * i / teeth;
+        const double r = (i % 2) ? 41.5 : 44.5;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        if (i == 0)
+            rim.moveTo(pt);
+        else
+            rim.lineTo(pt);
+    }
+    rim.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 45));
+    p.drawPath(rim.translated(2, 3));
+    QConicalGradient metal(c, 30);
+    const QColor base = yes ? QColor(210, 170, 40) : QColor(200, 30, 30);
+    metal.setColorAt(0, base.lighter(150));
+    metal.setColorAt(0.25, base.darker(130));
+    metal.setColorAt(0.5, base.lighter(130));
+    metal.setColorAt(0.75, base.darker(140));
+    metal.setColorAt(1, base.lighter(150));
+    p.setBrush(metal);
+    p.setPen(QPen(base.darker(200), 1));
+    p.drawPath(rim);
+    QRadialGradient top(c + QPointF(-10, -12), 44);
+    top.setColorAt(0, yes ? QColor(255, 235, 140) : QColor(255, 110, 100));
+    top.setColorAt(1, yes ? QColor(200, 150, 20) : QColor(170, 15, 15));
+    p.setBrush(top);
+    p.drawEllipse(c, 35, 35);
+    p.setPen(QPen(yes ? QColor(140, 90, 10) : QColor(255, 230, 230), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 30, 30);
+    Rng rng(seed);
+    // the word, with a small scratch or two on the lacquer
+    const QFont f = heavyFont(yes ? 34 : 24, true);
+    drawTextCentred(p, word, f, {c.x() + 1, c.y() + (yes ? 12 : 9)}, yes ? QColor(160, 20, 20) : Qt::white,
+                    QPen(yes ? QColor(255, 245, 200) : QColor(90, 0, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    for (int i = 0; i < 3; ++i) {
+        const QPointF a = c + QPointF(rng.range(-25, 25), rng.range(-25, 25));
+        p.drawLine(a, a + QPointF(rng.range(-8, 8), rng.range(-3, 3)));
+    }
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(c + QPointF(-14, -18), 12, 6);
+    return img;
 }
+
 QImage drawSignature()
 {
-    return sketch(252, 47, Qt::white, {"Kirmesgesellschaft Tinkeln"});
+    QImage img = canvas(252, 47, Qt::white);
+    QPainter p(&img);
+    setupPainter(p);
+    QFont f = scriptFont(34, true);
+    const QString name = "Kirmesgesellschaft Tinkeln";
+    QPainterPath path = textPath(name, f, {0, 0});
+    const QRectF r = path.boundingRect();
+    const double s = 240 / r.width();
+    QTransform t;
+    t.translate(6 - r.left() * s, 31);
+    t.rotate(-2);
+    t.scale(s, s * 1.15);
+    path = t.map(path);
+    const QColor ink(20, 40, 120);
+    p.fillPath(path, ink);
+    // a sweeping underline as a signature ends
+    QPainterPath swash;
+    swash.moveTo(12, 41);
+    swash.cubicTo(80, 36, 170, 44, 246, 33);
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(swash);
+    return img;
 }
+
 QImage drawFacePuller()
 {
-    return sketch(97, 71, QColor(220, 200, 180), {":-P"});
+    // Close-up snapshot: a young man with glasses, eyes crossed, tongue out.
+    const int W = 97, H = 71;
+    QImage img = canvas(W, H, QColor(190, 180, 160));
+    {
+        QPainter p(&img);
+        setupPainter(p);
+        QLinearGradient wall(0, 0, W, H);
+        wall.setColorAt(0, QColor(210, 200, 170));
+        wall.setColorAt(1, QColor(140, 120, 100));
+        p.fillRect(img.rect(), wall);
+        p.fillRect(QRectF(0, 0, 16, H), QColor(110, 90, 70));
+        // shoulders
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(50, 70, 120));
+        p.drawEllipse(QPointF(50, 82), 44, 20);
+        const QPointF h(50, 34);
+        QRadialGradient skin(h + QPointF(-6, -8), 34);
+        skin.setColorAt(0, QColor(245, 205, 175));
+        skin.setColorAt(1, QColor(200, 145, 110));
+        p.setBrush(skin);
+        p.drawEllipse(h + QPointF(-24, 2), 4, 7);
+        p.drawEllipse(h + QPointF(24, 2), 4, 7);
+        p.drawEllipse(h, 23, 29);
+        // spiky hair
+        p.setBrush(QColor(60, 40, 25));
+        QPainterPath hair;
+        hair.moveTo(h + QPointF(-24, -6));
+        for (int i = 0; i <= 10; ++i) {
+            const double a = M_PI + M_PI * i / 10;
+            hair.lineTo(h + QPointF(std::cos(a) * 27, std::sin(a) * 32 - 2));
+            hair.lineTo(h + QPointF(std::cos(a + 0.15) * 22, std::sin(a + 0.15) * 25));
+        }
+        hair.lineTo(h + QPointF(22, -10));
+        hair.cubicTo(h + QPointF(10, -18), h + QPointF(-10, -18), h + QPointF(-24, -6));
+        p.drawPath(hair);
+        // crossed eyes behind glasses
+        p.setBrush(Qt::white);
+        p.drawEllipse(h + QPointF(-9, -2), 6, 5);
+        p.drawEllipse(h + QPointF(9, -2), 6, 5);
+        p.setBrush(QColor(40, 60, 40));
+        p.drawEllipse(h + QPointF(-5.5, -1), 2.6, 2.8);
+        p.drawEllipse(h + QPointF(5.5, -1), 2.6, 2.8);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(20, 20, 20), 1.6));
+        p.drawRoundedRect(QRectF(h + QPointF(-18, -8), QSizeF(16, 12)), 3, 3);
+        p.drawRoundedRect(QRectF(h + QPointF(2, -8), QSizeF(16, 12)), 3, 3);
+        p.drawLine(h + QPointF(-2, -4), h + QPointF(2, -4));
+        p.drawLine(h + QPointF(-18, -4), h + QPointF(-23, -2));
+        p.drawLine(h + QPointF(18, -4), h + QPointF(23, -2));
+        // raised brows, wrinkled nose
+        p.setPen(QPen(QColor(60, 40, 25), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(h + QPointF(-16, -13), h + QPointF(-4, -11));
+        p.drawLine(h + QPointF(4, -11), h + QPointF(16, -15));
+        p.setPen(QPen(QColor(170, 110, 80), 1.2));
+        p.drawArc(QRectF(h + QPointF(-4, 2), QSizeF(8, 8)), 200 * 16, 140 * 16);
+        // wide open mouth with the tongue out
+        p.setPen(QPen(QColor(120, 40, 40), 1));
+        p.setBrush(QColor(90, 20, 20));
+        p.drawEllipse(h + QPointF(0, 16), 9, 6);
+        p.setBrush(QColor(230, 90, 100));
+        p.drawRoundedRect(QRectF(h + QPointF(-5, 15), QSizeF(10, 14)), 5, 5);
+        p.setPen(QPen(QColor(190, 60, 70), 1));
+        p.drawLine(h + QPointF(0, 18), h + QPointF(0, 26));
+    }
+    addNoise(img, 10, 71);
+    vignette(img, 0.35);
+    return img;
 }
+
 QImage drawMap()
 {
-    return sketch(638, 378, QColor(240, 235, 220), {"Karte zur Tinkelner Kirmes", "", ""});
+    const int W = 638, H = 378;
+    QImage img = canvas(W, H, QColor(244, 240, 228));
+    addGrain(img, 6, 81, 8);
+    Rng rng(82);
+    QPainter p(&img);
+    setupPainter(p);
+    p.setPen(Qt::NoPen);
+    // woods and meadows
+    for (int i = 0; i < 14; ++i) {
+        QPainterPath wood;
+        const QPointF c(rng.range(0, W), rng.range(60, H));
+        wood.moveTo(c + QPointF(rng.range(30, 60), 0));
+        for (int k = 1; k < 12; ++k) {
+            const double a = 2 * M_PI * k / 12;
+            const double r = rng.range(25, 60);
+            wood.lineTo(c + QPointF(std::cos(a) * r, std::sin(a) * r * 0.7));
+        }
+        wood.closeSubpath();
+        p.fillPath(wood, i % 3 ? QColor(200, 225, 180) : QColor(225, 235, 200));
+    }
+    // a brook
+    QPainterPath brook;
+    brook.moveTo(0, 330);
+    brook.cubicTo(120, 300, 200, 350, 300, 310);
+    brook.cubicTo(380, 280, 420, 330, 638, 300);
+    p.strokePath(brook, QPen(QColor(140, 180, 230), 4));
+
+    auto road = [&](const QPainterPath &path, double width, QColor fill, QColor edge) {
+        p.strokePath(path, QPen(edge, width + 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.strokePath(path, QPen(fill, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    };
+
+    // Tinkeln: houses around the village centre on the left
+    for (int i = 0; i < 60; ++i) {
+        const QPointF c(rng.range(20, 200), rng.range(90, 300));
+        if (std::hypot(c.x() - 110, (c.y() - 190) * 1.3) > 100)
+            continue;
+        p.save();
+        p.translate(c);
+        p.rotate(rng.range(-20, 20));
+        p.fillRect(QRectF(-6, -4, rng.range(8, 14), rng.range(6, 10)), QColor(215, 190, 185));
+        p.restore();
+    }
+    // the motorway runs north to south
+    QPainterPath autobahn;
+    autobahn.moveTo(330, 60);
+    autobahn.cubicTo(320, 160, 350, 250, 340, 378);
+    // side roads
+    QPainterPath minor1;
+    minor1.moveTo(110, 190);
+    minor1.cubicTo(100, 250, 60, 300, 20, 378);
+    QPainterPath minor2;
+    minor2.moveTo(110, 190);
+    minor2.cubicTo(140, 140, 160, 100, 200, 60);
+    QPainterPath minor3;
+    minor3.moveTo(480, 196);
+    minor3.cubicTo(500, 260, 470, 320, 480, 378);
+    QPainterPath minor4;
+    minor4.moveTo(400, 60);
+    minor4.cubicTo(420, 120, 450, 150, 480, 196);
+    road(minor1, 4, Qt::white, QColor(150, 150, 150));
+    road(minor2, 4, Qt::white, QColor(150, 150, 150));
+    road(minor3, 4, Qt::white, QColor(150, 150, 150));
+    road(minor4, 4, Qt::white, QColor(150, 150, 150));
+    // Mühlbacher Straße from the village centre east over the motorway
+    QPainterPath main;
+    main.moveTo(110, 190);
+    main.cubicTo(200, 200, 260, 180, 335, 190);
+    main.cubicTo(400, 198, 440, 200, 480, 196);
+    main.lineTo(620, 188);
+    road(main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
+    // the last stretch north to the Kuhlanger
+    QPainterPath kuhlanger;
+    kuhlanger.moveTo(540, 191);
+    kuhlanger.cubicTo(545, 160, 548, 140, 556, 120);
+    road(kuhlanger, 4, Qt::white, QColor(150, 150, 150));
+    road(autobahn, 9, QColor(240, 150, 60), QColor(130, 60, 20));
+    p.strokePath(autobahn, QPen(QColor(130, 60, 20), 1));
+    // bridge over the motorway
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(323, 181), QPointF(347, 182));
+    p.drawLine(QPointF(323, 199), QPointF(347, 200));
+    road([&] { QPainterPath b; b.moveTo(318, 190); b.lineTo(352, 191); return b; }(), 6, QColor(250, 220, 100),
+         QColor(160, 120, 40));
+    // motorway sign
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 60, 170));
+    p.drawRoundedRect(QRectF(350, 268, 30, 18), 4, 4);
+    drawTextCentred(p, "A 4", sansFont(11, true), {365, 281}, Qt::white);
+    // the fair ground and its tent
+    p.setBrush(QColor(180, 215, 150));
+    p.drawEllipse(QPointF(562, 104), 36, 24);
+    p.setBrush(QColor(250, 250, 250));
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    QPainterPath tent;
+    tent.moveTo(548, 110);
+    tent.lineTo(562, 92);
+    tent.lineTo(578, 110);
+    tent.closeSubpath();
+    p.drawPath(tent);
+    // bus stop
+    p.setBrush(QColor(250, 220, 30));
+    p.setPen(QPen(QColor(20, 120, 60), 1.5));
+    p.drawEllipse(QPointF(540, 206), 7, 7);
+    drawTextCentred(p, "H", sansFont(10, true), {540, 210}, QColor(20, 120, 60));
+
+    // names
+    const QFont place = sansFont(15, true);
+    const QFont street = sansFont(10, false, true);
+    drawText(p, "Tinkeln", place, {60, 240}, QColor(60, 60, 60));
+    drawText(p, "Mühlbacher Straße", street, {170, 184}, QColor(80, 60, 20));
+    drawText(p, "Autobahn", street, {292, 140}, QColor(130, 60, 20));
+    drawText(p, "Ortsschild", street, {228, 212}, QColor(80, 80, 80));
+    drawText(p, "Bushaltestelle", street, {500, 226}, QColor(20, 120, 60));
+    drawText(p, "Kuhlanger", sansFont(12, true), {530, 80}, QColor(40, 90, 40));
+    drawText(p, "Festzelt", street, {585, 112}, QColor(40, 90, 40));
+    drawText(p, "Mühlbach", place, {440, 330}, QColor(60, 60, 60));
+    // town sign by the road
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(250, 210, 0));
+    p.drawRect(QRectF(252, 194, 14, 8));
+
+    // the route in red, from the car to the circled fair ground
+    QPainterPath route;
+    route.moveTo(70, 190);
+    route.lineTo(110, 190);
+    route.cubicTo(200, 200, 260, 180, 335, 190);
+    route.cubicTo(400, 198, 440, 200, 480, 196);
+    route.lineTo(540, 191);
+    route.cubicTo(545, 160, 548, 140, 556, 120);
+    p.strokePath(route, QPen(QColor(220, 20, 20), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(220, 20, 20), 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(562, 102), 46, 34);
+
+    // the red cartoon car where the route starts
+    p.save();
+    p.translate(42, 182);
+    p.setPen(QPen(QColor(90, 0, 0), 1.5));
+    p.setBrush(QColor(220, 30, 30));
+    QPainterPath car;
+    car.moveTo(-26, 8);
+    car.lineTo(-26, -2);
+    car.quadTo(-24, -6, -16, -7);
+    car.lineTo(-10, -17);
+    car.quadTo(0, -21, 10, -17);
+    car.lineTo(16, -7);
+    car.quadTo(26, -6, 28, 0);
+    car.lineTo(28, 8);
+    car.closeSubpath();
+    p.drawPath(car);
+    p.setBrush(QColor(190, 230, 250));
+    p.drawRect(QRectF(-8, -15, 8, 7));
+    p.drawRect(QRectF(2, -15, 8, 7));
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QPointF(-15, 9), 6, 6);
+    p.drawEllipse(QPointF(17, 9), 6, 6);
+    p.setBrush(QColor(200, 200, 200));
+    p.drawEllipse(QPointF(-15, 9), 2.5, 2.5);
+    p.drawEllipse(QPointF(17, 9), 2.5, 2.5);
+    p.setBrush(QColor(255, 240, 120));
+    p.drawEllipse(QPointF(26, 1), 2.5, 2);
+    p.restore();
+
+    // title band
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(0, 0, W, 50), Qt::white);
+    p.fillRect(QRectF(0, 50, W, 2), QColor(60, 60, 60));
+    drawText(p, "Karte zur Tinkelner Kirmes", serifFont(32, true, true), {18, 38}, Qt::black);
+    // north arrow in the top band's corner
+    p.setBrush(Qt::black);
+    QPainterPath north;
+    north.moveTo(610, 12);
+    north.lineTo(617, 36);
+    north.lineTo(610, 31);
+    north.lineTo(603, 36);
+    north.closeSubpath();
+    p.drawPath(north);
+    drawTextCentred(p, "N", sansFont(10, true), {610, 47}, Qt::black);
+    return img;
 }
