@@ -18,7 +18,7 @@ QImage drawContactSheet(const QVector<SheetEntry> &entries)
     int x = gap, y = 60, rowH = 0;
     for (int i = 0; i < entries.size(); ++i) {
         const QSize s = entries[i].image.size();
-        const int cellW = qMax(s.width(), 190);
+        const int cellW = qMax(s.width(), 270);
         if (x + cellW > width - gap) {
             x = gap;
             y += rowH + captionH + gap;

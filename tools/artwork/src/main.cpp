@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         const SmallAsset icon = makeAppIcon();
         for (const char *key : {"MAINICON", "Form4.Icon", "Form7.Icon", "OptionsDlg.Icon", "SwatForm.Icon"})
             writeFile(outDir + "/" + key + ".ico", icon.bytes);
-        sheet.append({"MAINICON (= Form4/Form7/OptionsDlg/SwatForm.Icon)", icon.preview,
+        sheet.append({"MAINICON = Form4/Form7/OptionsDlg/SwatForm.Icon", icon.preview,
                       "ICO 32x32 4bpp + mask", icon.bytes.size()});
 
         const SmallAsset live = makeLive();

@@ -289,8 +289,22 @@ void paintPerson(QPainter &p, const Person &m)
     };
 
     if (m.legs) {
-        limb(h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, m.trousers);
-        limb(h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, m.trousers.darker(115));
+        const QColor legColour = m.costume ? m.skin.darker(105) : m.trousers;
+        limb(h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, legColour);
+        limb(h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, legColour.darker(115));
+        if (m.costume) {
+            // white knee socks and black shoes
+            limb(h + QPointF(-0.85 * r, 8.4 * r), h + QPointF(-0.9 * r, 9.8 * r), 1.15 * r, QColor(245, 245, 240));
+            limb(h + QPointF(0.85 * r, 8.4 * r), h + QPointF(0.9 * r, 9.8 * r), 1.15 * r, QColor(235, 235, 230));
+        }
+        p.setBrush(QColor(25, 20, 20));
+        p.drawEllipse(h + QPointF(-1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
+        p.drawEllipse(h + QPointF(1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
+        if (m.costume == 2) {
+            QPainterPath shorts;
+            shorts.addRoundedRect(QRectF(h + QPointF(-1.65 * r, 5.2 * r), QSizeF(3.3 * r, 2.6 * r)), 0.3 * r, 0.3 * r);
+            p.fillPath(shorts, QColor(110, 75, 40));
+        }
     }
 
     // raised arms go behind the head, lowered ones in front of the body
@@ -326,6 +340,45 @@ void paintPerson(QPainter &p, const Person &m)
     bg.setColorAt(1, shirtDark);
     p.setBrush(bg);
     p.drawPath(body);
+    if (m.costume == 1) {
+        // dirndl: bodice over the blouse, wide skirt and apron
+        QPainterPath skirt;
+        skirt.moveTo(h + QPointF(-1.5 * r, 4.6 * r));
+        skirt.lineTo(h + QPointF(1.5 * r, 4.6 * r));
+        skirt.lineTo(h + QPointF(2.6 * r, 8.6 * r));
+        skirt.lineTo(h + QPointF(-2.6 * r, 8.6 * r));
+        skirt.closeSubpath();
+        p.fillPath(skirt, m.shirt.darker(130));
+        QPainterPath apron;
+        apron.moveTo(h + QPointF(-0.8 * r, 4.6 * r));
+        apron.lineTo(h + QPointF(0.8 * r, 4.6 * r));
+        apron.lineTo(h + QPointF(1.1 * r, 8.2 * r));
+        apron.lineTo(h + QPointF(-1.1 * r, 8.2 * r));
+        apron.closeSubpath();
+        p.fillPath(apron, QColor(250, 245, 235));
+        p.fillRect(QRectF(h + QPointF(-1.7 * r, 1.3 * r), QSizeF(3.4 * r, 1.1 * r)), QColor(250, 250, 250));
+    } else if (m.costume == 2) {
+        // white shirt with braces
+        p.setPen(QPen(QColor(90, 60, 30), 0.35 * r));
+        p.drawLine(h + QPointF(-0.9 * r, 1.3 * r), h + QPointF(-0.9 * r, 5.6 * r));
+        p.drawLine(h + QPointF(0.9 * r, 1.3 * r), h + QPointF(0.9 * r, 5.6 * r));
+        p.drawLine(h + QPointF(-0.9 * r, 3.0 * r), h + QPointF(0.9 * r, 3.0 * r));
+        p.setPen(Qt::NoPen);
+    }
+    if (m.vest) {
+        QPainterPath vest;
+        vest.moveTo(h + QPointF(-1.9 * r, 1.8 * r));
+        vest.lineTo(h + QPointF(-0.5 * r, 1.4 * r));
+        vest.lineTo(h + QPointF(0, 3.2 * r));
+        vest.lineTo(h + QPointF(0.5 * r, 1.4 * r));
+        vest.lineTo(h + QPointF(1.9 * r, 1.8 * r));
+        vest.lineTo(h + QPointF(1.6 * r, 6.0 * r));
+        vest.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
+        vest.closeSubpath();
+        p.fillPath(vest, QColor(230, 255, 40));
+        p.fillRect(QRectF(h + QPointF(-1.75 * r, 4.2 * r), QSizeF(3.5 * r, 0.45 * r)), QColor(200, 200, 205));
+        p.fillRect(QRectF(h + QPointF(-1.7 * r, 5.1 * r), QSizeF(3.4 * r, 0.45 * r)), QColor(200, 200, 205));
+    }
     // neck
     p.setBrush(skinDark);
     p.drawRect(QRectF(h + QPointF(-0.35 * r, 0.6 * r), QSizeF(0.7 * r, 0.5 * r)));
@@ -395,6 +448,20 @@ void paintPerson(QPainter &p, const Person &m)
             break;
         }
         p.drawPath(hp);
+        if (m.soot > 0) {
+            // black smears, kept to the face
+            QPainterPath face;
+            face.addEllipse(h, 0.82 * r, r);
+            p.save();
+            p.setClipPath(face);
+            Rng rng(quint32(h.x() * 7 + h.y() * 13));
+            for (int i = 0; i < 9; ++i) {
+                p.setBrush(QColor(20, 20, 20, int(140 * m.soot)));
+                p.drawEllipse(h + QPointF(rng.range(-0.8, 0.8) * r, rng.range(-0.3, 1.0) * r),
+                              rng.range(0.15, 0.45) * r, rng.range(0.1, 0.3) * r);
+            }
+            p.restore();
+        }
         if (r >= 5) {
             // face
             const QColor feature = m.skin.darker(260);
@@ -407,6 +474,14 @@ void paintPerson(QPainter &p, const Person &m)
                 p.drawLine(h + QPointF(-0.1 * r, -0.1 * r), h + QPointF(0.1 * r, -0.1 * r));
                 p.setPen(Qt::NoPen);
             } else {
+                if (m.soot > 0) {
+                    // white eyes and teeth flash out of a blackened face
+                    p.setBrush(QColor(250, 250, 245));
+                    p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.2 * r, 0.14 * r);
+                    p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.2 * r, 0.14 * r);
+                    p.drawChord(QRectF(h + QPointF(-0.36 * r, 0.15 * r), QSizeF(0.72 * r, 0.5 * r)), 180 * 16, 180 * 16);
+                    p.setBrush(feature);
+                }
                 p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
                 p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
                 if (m.glasses) {

@@ -68,6 +68,9 @@ struct Person {
     bool glasses = false;
     bool sunglasses = false;
     double smile = 1;
+    int costume = 0;   // 1 dirndl, 2 lederhosen
+    bool vest = false; // high-visibility vest
+    double soot = 0;   // 0..1, black smears on the face
 };
 void paintPerson(QPainter &p, const Person &person);
 
