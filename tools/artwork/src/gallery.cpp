@@ -153,7 +153,7 @@ QImage beamCarriers()
     const double beamY = 128;
     QColor shirts[] = {{200, 40, 40}, {40, 70, 150}, {230, 230, 230}, {60, 120, 60}};
     for (int i = 0; i < 4; ++i) {
-        Person m = person({30 + i * 45.0, 112 + (i % 2) * 2}, 9, shirts[i], rng);
+        Person m = person({30 + i * 45.0, 112.0 + (i % 2) * 2}, 9, shirts[i], rng);
         m.legs = true;
         m.trousers = QColor(60, 70, 100);
         paintPerson(p, m);
@@ -317,7 +317,7 @@ QImage workCrew()
     p.fillRect(QRectF(0, 150, 320, 90), QColor(120, 150, 80));
     p.fillRect(QRectF(0, 140, 320, 14), QColor(90, 110, 70));
     for (int i = 0; i < 4; ++i) {
-        Person m = person({52 + i * 72.0, 64 + (i % 2) * 6}, 14, QColor(50, 60, 90), rng);
+        Person m = person({52 + i * 72.0, 64.0 + (i % 2) * 6}, 14, QColor(50, 60, 90), rng);
         m.legs = true;
         m.vest = true;
         m.arms = 2;
@@ -404,7 +404,7 @@ QImage sootFaces()
     bg.setColorAt(1, QColor(60, 50, 45));
     p.fillRect(img.rect(), bg);
     for (int i = 0; i < 2; ++i) {
-        Person m = person({100 + i * 122.0, 96 + i * 8}, 44, i ? QColor(30, 30, 30) : QColor(90, 40, 30), rng);
+        Person m = person({100 + i * 122.0, 96.0 + i * 8}, 44, i ? QColor(30, 30, 30) : QColor(90, 40, 30), rng);
         m.soot = 1.0;
         m.hairStyle = i ? 2 : 0;
         paintPerson(p, m);

@@ -142,7 +142,7 @@ QImage bandGroupPhoto()
         const QColor shirts[] = {QColor(20, 20, 20), QColor(220, 120, 30), QColor(40, 60, 140), QColor(200, 200, 200), QColor(130, 30, 30)};
         for (int i = 0; i < 5; ++i) {
             Person m;
-            m.head = {18 + i * 28.5, 34 + (i % 2) * 6};
+            m.head = {18 + i * 28.5, 34.0 + (i % 2) * 6};
             m.r = 10.5;
             m.shirt = shirts[i];
             m.hair = i == 3 ? QColor(210, 180, 120) : QColor(50, 35, 20);
@@ -193,7 +193,7 @@ QImage drawFridayPoster()
     shadowedText(p, "Freitag, 21.10.05", heavyFont(27, true), {14, 36}, Qt::white, Qt::black, 4);
     shadowedText(p, "ab 21.00 Uhr", heavyFont(23, true), {W - 12 - textWidth("ab 21.00 Uhr", heavyFont(23, true)), 34},
                  QColor(255, 230, 80), Qt::black, 4);
-    shadowedText(p, "Partytime mit", scriptFont(34, true), {24, 82}, Qt::white, QColor(120, 0, 0), 4);
+    shadowedText(p, "Partytime mit", scriptFont(32, true), {24, 76}, Qt::white, QColor(120, 0, 0), 4);
 
     // KNALLFROSCH in big outlined letters, frog green with a white rim
     QFont big = heavyFont(60, true);
@@ -202,7 +202,7 @@ QImage drawFridayPoster()
     const QRectF wr = word.boundingRect();
     const double sx = (W - 24) / wr.width();
     QTransform t;
-    t.translate(12 - wr.left() * sx, 142);
+    t.translate(12 - wr.left() * sx, 150);
     t.rotate(-3);
     t.scale(sx, 1.0);
     const QPainterPath placed = t.map(word);
@@ -555,7 +555,7 @@ QImage drawSundayPoster()
     drawText(p, "und der FBT Musiktruppe", scriptFont(27, true), {200, y + 4}, QColor(20, 60, 140));
 
     // dancing couple at the right of the banner
-    paintCouple(p, {528, 118}, 1.25);
+    paintCouple(p, {540, 100}, 1.0);
 
     // photos of the food, labelled
     p.end();

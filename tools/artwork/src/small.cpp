@@ -371,10 +371,10 @@ QImage drawTargetHead(int size, bool struck)
         p.drawEllipse(QPointF(51, 58), 6, 4);
         p.setPen(QPen(Qt::black, 2.6));
         p.setBrush(Qt::white);
-        const QFont f = heavyFont(26, false);
+        const QFont f = heavyFont(36, false);
         const QPainterPath au = textPath("AU", f, {0, 0});
         const QRectF r = au.boundingRect();
-        p.translate(50 - r.center().x(), 34 - r.center().y());
+        p.translate(50 - r.center().x(), 31 - r.center().y());
         p.drawPath(au);
         p.fillPath(au, Qt::white);
     }

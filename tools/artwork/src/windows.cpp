@@ -53,7 +53,7 @@ QImage barrelCrowd()
         const QColor shirts[] = {QColor(40, 40, 40), QColor(220, 220, 220), QColor(120, 30, 30), QColor(60, 80, 140), QColor(90, 90, 90)};
         for (int i = 0; i < 5; ++i) {
             Person m;
-            m.head = {40 + i * 42.0, 104 + (i % 2) * 6};
+            m.head = {40 + i * 42.0, 104.0 + (i % 2) * 6};
             m.r = 13;
             m.shirt = shirts[i];
             m.arms = 2;
