@@ -82,7 +82,9 @@ int Application::run()
 void Application::terminate()
 {
     terminating = true;
-    quit();
+    // exit() ends every running event loop at once; quit() would ask the windows
+    // to close first.
+    exit(0);
 }
 
 void Application::destroyForms()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -28,7 +29,10 @@ public:
                 if (!box || !box->isVisible())
                     continue;
                 boxes.push_back({box->windowTitle(), box->text(), box->icon(), int(box->buttons().size())});
-                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->close();
+                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                    ok->click();
+                else
+                    box->close();
             }
         });
         timer.start();

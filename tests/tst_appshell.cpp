@@ -1,4 +1,292 @@
+#include "ErrorBoxCatcher.h"
+
+#include "app/AppError.h"
+#include "app/Application.h"
+#include "app/ErrorDisplay.h"
+#include "app/Form.h"
+#include "app/Random.h"
+#include "app/Registry.h"
+#include "app/Screen.h"
+
+#include <QLineEdit>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(T)
+
+namespace {
+
+// A dialog that records its close notifications and can answer them.
+class Dialog : public Form
+{
+public:
+    Dialog()
+    {
+        setCentralWidget(new QWidget(this));
+        setClientSize(100, 80);
+    }
+    QList<int> resultsSeen;
+    int answer = 0; // result the notification sets; 0 leaves it
+    CloseAction action = CloseAction::Hide;
+
+protected:
+    void formClose(CloseAction &closeAction) override
+    {
+        resultsSeen << modalResult();
+        if (answer)
+            setModalResult(answer);
+        closeAction = action;
+    }
+};
+
+} // namespace
+
+class AppShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorText_data();
+    void errorText();
+    void applicationTitle_data();
+    void applicationTitle();
+    void generatorSequenceFromStateZero();
+    void closeRequestOnModalWindowGivesCancelFirst();
+    void notificationMayChangeTheResult();
+    void closeActionNoneKeepsTheDialogOpen();
+    void throwingHandlerStillClosesTheDialog();
+    void errorsEscapingHandlersShowOneBoxAtATime();
+    void modelessWindowsHaveOneInstanceAndKeepState();
+    void screenCursorRegistry();
+    void minimizeAndRestoreFireOnRealChangesOnly();
+    void windowsAreDestroyedInReverseOrder();
+    void terminateEndsModalDisplayWithoutNotification();
+};
+
+void AppShellTest::errorText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "'' ist kein gültiger Gleitkommawert" << "'' ist kein gültiger Gleitkommawert.";
+    QTest::newRow("full stop") << "Ende." << "Ende.";
+    QTest::newRow("exclamation mark comes before the full stop") << "Achtung!" << "Achtung!";
+    QTest::newRow("closing bracket comes before") << "(x)" << "(x)";
+    QTest::newRow("digit comes after") << "JPEG-Fehler #53" << "JPEG-Fehler #53.";
+    QTest::newRow("slash comes after") << "a/" << "a/.";
+    QTest::newRow("blank comes before") << "Wert " << "Wert ";
+    QTest::newRow("umlaut comes after") << "schön" << "schön.";
+    QTest::newRow("empty stays empty") << "" << "";
+}
+
+void AppShellTest::errorText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorDisplay::errorText(message), shown);
+}
+
+void AppShellTest::applicationTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/Kirmes" << "Kirmes";
+    QTest::newRow("upper case") << "/opt/KIRMES.EXE" << "Kirmes";
+    QTest::newRow("cut at first full stop") << "kirmes.tar.gz" << "kirmes";
+    QTest::newRow("later letters lowered") << "./KirmesTool" << "Kirmestool";
+    QTest::newRow("single letter") << "K" << "K";
+}
+
+void AppShellTest::applicationTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(::applicationTitle(path), title);
+}
+
+void AppShellTest::generatorSequenceFromStateZero()
+{
+    // The farewell dialog's jump area is 93 rows by 191 columns.
+    Random::setState(0);
+    QList<QPoint> jumps;
+    for (int i = 0; i < 5; ++i) {
+        const int top = 39 + Random::draw(93);
+        const int left = 169 + Random::draw(191);
+        jumps << QPoint(top, left);
+    }
+    QCOMPARE(jumps, (QList<QPoint>{{39, 174}, {119, 207}, {64, 297}, {68, 199}, {73, 250}}));
+    QCOMPARE(Random::draw(0), 0);
+}
+
+void AppShellTest::closeRequestOnModalWindowGivesCancelFirst()
+{
+    Dialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+    QCOMPARE(dialog.showModal(), int(mrCancel));
+    QCOMPARE(dialog.resultsSeen, QList<int>{mrCancel});
+    QVERIFY(!dialog.isVisible());
+}
+
+void AppShellTest::notificationMayChangeTheResult()
+{
+    Dialog dialog;
+    dialog.answer = mrRetry;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+    QCOMPARE(dialog.showModal(), int(mrRetry));
+}
+
+void AppShellTest::closeActionNoneKeepsTheDialogOpen()
+{
+    Dialog dialog;
+    dialog.action = CloseAction::None;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.close();
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.modalResult(), int(mrNone));
+            dialog.action = CloseAction::Hide;
+            dialog.setModalResult(mrOk);
+        });
+    });
+    QCOMPARE(dialog.showModal(), int(mrOk));
+    QCOMPARE(dialog.resultsSeen, (QList<int>{mrCancel, mrOk}));
+}
+
+void AppShellTest::throwingHandlerStillClosesTheDialog()
+{
+    ErrorBoxCatcher catcher;
+    Dialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.setModalResult(mrOk);
+        throw AppError(QStringLiteral("'abc' ist kein gültiger Integerwert"));
+    });
+    QCOMPARE(dialog.showModal(), int(mrOk));
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("'abc' ist kein gültiger Integerwert."));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(catcher.boxes[0].title, ::applicationTitle());
+    QCOMPARE(catcher.boxes[0].buttons, 1);
+}
+
+void AppShellTest::errorsEscapingHandlersShowOneBoxAtATime()
+{
+    int visibleAtOnce = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&visibleAtOnce] {
+        int visible = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            visible += qobject_cast<QMessageBox *>(window) && window->isVisible();
+        visibleAtOnce = std::max(visibleAtOnce, visible);
+    });
+    watch.start(5);
+    // Two timers that keep throwing: while the box of one is up, the other's
+    // errors must not stack a second box over it.
+    int ticks = 0;
+    QTimer first, second;
+    for (QTimer *timer : {&first, &second}) {
+        connect(timer, &QTimer::timeout, this, [&ticks] {
+            ++ticks;
+            throw AppError(QStringLiteral("kaputt"));
+        });
+        timer->start(7);
+    }
+    {
+        ErrorBoxCatcher catcher;
+        QTRY_VERIFY(catcher.boxes.size() >= 3);
+        QCOMPARE(catcher.boxes[0].text, QStringLiteral("kaputt."));
+    }
+    first.stop();
+    second.stop();
+    QCOMPARE(visibleAtOnce, 1);
+    QVERIFY(ticks > 3); // the program went on after each box
+}
+
+void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
+{
+    createStartupForms();
+    auto *calculator = reinterpret_cast<Form *>(Form5);
+    auto *edit = calculator->findChild<QLineEdit *>();
+    calculator->showModeless();
+    if (edit)
+        edit->setText(QStringLiteral("15"));
+    calculator->showModeless();
+    int instances = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        instances += window->windowTitle() == QStringLiteral("Kirmesrechner");
+    QCOMPARE(instances, 1);
+    calculator->close();
+    QVERIFY(!calculator->isVisible());
+    calculator->showModeless();
+    QVERIFY(calculator->isVisible());
+    if (edit)
+        QCOMPARE(edit->text(), QStringLiteral("15"));
+    calculator->close();
+}
+
+void AppShellTest::screenCursorRegistry()
+{
+    Screen &screen = Screen::instance();
+    screen.setCursor(crDefault);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    screen.setCursor(crHourGlass);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    screen.setCursor(42); // nothing registered there: the arrow
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    screen.registerCursor(42, QCursor(Qt::CrossCursor));
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    screen.registerCursor(42, QCursor(Qt::IBeamCursor)); // replaces the earlier one
+    QCOMPARE(screen.cursorFor(42).shape(), Qt::IBeamCursor);
+    screen.setCursor(crDefault);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void AppShellTest::minimizeAndRestoreFireOnRealChangesOnly()
+{
+    Application *app = Application::instance();
+    int minimized = 0, restored = 0;
+    app->setOnMinimize([&minimized] { ++minimized; });
+    app->setOnRestore([&restored] { ++restored; });
+    auto *hub = app->mainForm();
+    hub->showModeless();
+    app->minimize();
+    QTRY_COMPARE(minimized, 1);
+    app->minimize();
+    QCoreApplication::processEvents();
+    QCOMPARE(minimized, 1);
+    app->restore();
+    QTRY_COMPARE(restored, 1);
+    app->restore();
+    QCoreApplication::processEvents();
+    QCOMPARE(restored, 1);
+    app->setOnMinimize({});
+    app->setOnRestore({});
+    app->minimize();
+    app->restore();
+    QCoreApplication::processEvents();
+    QCOMPARE(minimized, 1);
+    hub->hide();
+}
+
+void AppShellTest::windowsAreDestroyedInReverseOrder()
+{
+    QStringList order;
+    Application::instance()->onFormDestroyed = [&order](Form *form) { order << form->objectName(); };
+    Application::instance()->destroyForms();
+    Application::instance()->onFormDestroyed = nullptr;
+    QCOMPARE(order, (QStringList{"TForm8", "TOptionsDlg", "TAboutBox", "TForm7", "TForm6", "TForm5", "TForm4",
+                                 "TForm3", "TForm2", "TForm1"}));
+}
+
+void AppShellTest::terminateEndsModalDisplayWithoutNotification()
+{
+    Dialog dialog;
+    QTimer::singleShot(0, &dialog, [] { Application::instance()->terminate(); });
+    QCOMPARE(dialog.showModal(), int(mrCancel));
+    QVERIFY(dialog.resultsSeen.isEmpty());
+    QVERIFY(!dialog.isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    AppShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_appshell.moc"
