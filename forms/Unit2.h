@@ -6,6 +6,7 @@ namespace Ui {
 class TForm2;
 }
 
+// The Friday poster: one picture, drawn unscaled and clipped to the client area.
 class TForm2 : public Form
 {
     Q_OBJECT

@@ -6,6 +6,7 @@ namespace Ui {
 class TForm3;
 }
 
+// The Saturday poster: one picture, drawn unscaled and clipped to the client area.
 class TForm3 : public Form
 {
     Q_OBJECT

@@ -6,6 +6,7 @@ namespace Ui {
 class TForm4;
 }
 
+// The Sunday poster: one picture, drawn unscaled and clipped to the client area.
 class TForm4 : public Form
 {
     Q_OBJECT

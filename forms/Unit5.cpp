@@ -1,13 +1,101 @@
 #include "forms/Unit5.h"
 #include "ui_Unit5.h"
 
+#include "app/ErrorDisplay.h"
+#include "forms/Calculator.h"
+#include "forms/InfoWindow.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
 TForm5::TForm5(QWidget *owner) : Form(owner), ui(new Ui::TForm5)
 {
+    setWindowFlags(SystemMenuOnly);
     ui->setupUi(this);
     applyDesign();
+    setWindowColour(Qt::white);
+    ui->Edit1->installEventFilter(this);
 }
 
 TForm5::~TForm5()
 {
     delete ui;
+}
+
+void TForm5::Edit1KeyPress(char &Key)
+{
+    if (isAnsiLetter(static_cast<unsigned char>(Key)) || Key == ' ')
+        Key = '\0';
+    // The carriage return is not discarded: it reaches the field after the calculation.
+    if (Key == '\r')
+        CheckAndCalculate();
+}
+
+void TForm5::Button1Click()
+{
+    CheckAndCalculate();
+}
+
+void TForm5::CheckAndCalculate()
+{
+    const double amount = StrToFloat(ui->Edit1->text());
+    if (amount > AmountLimit) {
+        showMessage(QStringLiteral("So viel Geld hast Du doch garnicht???"));
+        return;
+    }
+    ShowAmounts();
+}
+
+void TForm5::ShowAmounts()
+{
+    const std::array<double, 5> amounts = CalculateAmounts(StrToFloat(ui->Edit1->text()));
+    Label *const labels[] = {ui->Label2, ui->Label7, ui->Label8, ui->Label9, ui->Label10};
+    for (std::size_t line = 0; line < amounts.size(); ++line)
+        labels[line]->setText(formatFixed2(amounts[line]) + QString::fromUtf8(AmountLines[line].suffix));
+}
+
+bool TForm5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->Edit1)
+        return Form::eventFilter(watched, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        std::optional<unsigned char> character;
+        if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter)
+            character = '\r';
+        else if (press->text().size() == 1)
+            character = toAnsi(press->text().front());
+        // Keys without a character (arrows, function keys) and characters outside
+        // the code page are no concern of the filter.
+        if (!character)
+            return false;
+        char key = static_cast<char>(*character);
+        Edit1KeyPress(key);
+        return key == '\0';
+    }
+
+    if (event->type() == QEvent::InputMethod) {
+        // Characters composed by an input method are typed characters as well.
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        const QString typed = input->commitString();
+        if (typed.isEmpty())
+            return false;
+        QString kept;
+        for (const QChar typedCharacter : typed) {
+            const std::optional<unsigned char> character = toAnsi(typedCharacter);
+            if (!character) {
+                kept += typedCharacter;
+                continue;
+            }
+            char key = static_cast<char>(*character);
+            Edit1KeyPress(key);
+            if (key != '\0')
+                kept += typedCharacter;
+        }
+        if (kept != typed)
+            input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+        return false;
+    }
+    return false;
 }

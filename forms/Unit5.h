@@ -6,6 +6,9 @@ namespace Ui {
 class TForm5;
 }
 
+// The drinks calculator: turns the euros typed into Edit1 into litres of drinks
+// and kilograms of bratwurst. Letters and blanks never reach the field; Enter
+// calculates like the button.
 class TForm5 : public Form
 {
     Q_OBJECT
@@ -13,6 +16,18 @@ class TForm5 : public Form
 public:
     explicit TForm5(QWidget *owner = nullptr);
     ~TForm5() override;
+
+    // Key is one Windows-1252 character; setting it to 0 discards the key.
+    void Edit1KeyPress(char &Key);
+    // Refuses amounts above AmountLimit with a message, otherwise shows the amounts.
+    void CheckAndCalculate();
+    void ShowAmounts();
+
+public slots:
+    void Button1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Ui::TForm5 *ui;

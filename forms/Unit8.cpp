@@ -1,13 +1,40 @@
 #include "forms/Unit8.h"
 #include "ui_Unit8.h"
 
-TForm8::TForm8(QWidget *owner) : Form(owner), ui(new Ui::TForm8)
+#include "forms/Gallery.h"
+#include "forms/InfoWindow.h"
+
+#include <QTimer>
+
+int GalleryIndex = 0;
+
+TForm8::TForm8(QWidget *owner) : Form(owner), ui(new Ui::TForm8), Timer1(new QTimer(this))
 {
     ui->setupUi(this);
     applyDesign();
+    setWindowColour(buttonFaceColour());
+
+    Timer1->setInterval(2000);
+    connect(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
+    Timer1->start();
 }
 
 TForm8::~TForm8()
 {
     delete ui;
+}
+
+Picture *TForm8::photo(int k) const
+{
+    Picture *const photos[] = {ui->Image2, ui->Image3, ui->Image4, ui->Image5,  ui->Image6,
+                               ui->Image7, ui->Image8, ui->Image9, ui->Image10, ui->Image11};
+    return photos[k - 1];
+}
+
+void TForm8::Timer1Timer()
+{
+    GalleryIndex = nextGalleryIndex(GalleryIndex);
+    // All ten flags change before the next repaint, so two photographs or none are never seen.
+    for (int k = 1; k <= 10; ++k)
+        photo(k)->setVisible(isPhotoVisible(k, GalleryIndex));
 }

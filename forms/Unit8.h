@@ -2,10 +2,19 @@
 
 #include "app/Form.h"
 
+class Picture;
+class QTimer;
 namespace Ui {
 class TForm8;
 }
 
+// The photograph the gallery shows, 1 to 10, or 0 before the first tick. One for
+// the whole program; only the tick reads and writes it, and it is never reset.
+extern int GalleryIndex;
+
+// The picture gallery: ten photographs inside a painted frame, one after the other
+// every two seconds. The slideshow runs from the window's creation on, also while
+// the window is hidden.
 class TForm8 : public Form
 {
     Q_OBJECT
@@ -14,6 +23,13 @@ public:
     explicit TForm8(QWidget *owner = nullptr);
     ~TForm8() override;
 
+    // Photograph k (1 to 10) in control Image(k+1).
+    Picture *photo(int k) const;
+
+public slots:
+    void Timer1Timer();
+
 private:
     Ui::TForm8 *ui;
+    QTimer *Timer1;
 };

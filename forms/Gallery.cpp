@@ -1,0 +1,12 @@
+#include "forms/Gallery.h"
+
+int nextGalleryIndex(int index)
+{
+    const int next = index + 1;
+    return next == 11 ? 1 : next;
+}
+
+bool isPhotoVisible(int photo, int index)
+{
+    return photo == index;
+}
