@@ -24,6 +24,9 @@ TForm1::TForm1(QWidget *owner) : Form(owner), ui(new Ui::TForm1), Timer1(new QTi
                    | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     ui->Label3->setText(QStringLiteral(KIRMES_HOMEPAGE_HOST) + QLatin1Char(' '));
+    // Designer files drop texts made of blanks only, so these two are set here.
+    ui->Label2->setText(QString(5, QLatin1Char(' ')));
+    ui->Label6->setText(QString(37, QLatin1Char(' ')));
     applyDesign();
     // Width fixed; the height may be dragged over seven pixels, as the outer limits allow.
     client()->setMinimumSize(632, 573);

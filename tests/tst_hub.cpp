@@ -1,4 +1,315 @@
+#include "ErrorBoxCatcher.h"
+
+#include "app/Application.h"
+#include "app/Random.h"
+#include "app/Registry.h"
+#include "app/Screen.h"
+#include "forms/Label.h"
+#include "forms/Picture.h"
+#include "forms/Unit1.h"
+#include "forms/Unit6.h"
+#include "game/Main.h"
+
+#include <QDesktopServices>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(T)
+
+namespace {
+
+Form *hub() { return reinterpret_cast<Form *>(Form1); }
+Form *farewell() { return reinterpret_cast<Form *>(Form6); }
+
+// Presses and releases the left button where a user would, so the click goes
+// to whichever control lies on top there.
+QWidget *clickAt(Form *window, QPoint point)
+{
+    QWidget *target = window->client()->childAt(point);
+    QWidget *receiver = target ? target : window->client();
+    const QPoint local = receiver->mapFrom(window->client(), point);
+    QTest::mouseClick(receiver, Qt::LeftButton, {}, local);
+    return target;
+}
+
+QStringList visibleWindows()
+{
+    QStringList titles;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != Form1 && window->inherits("Form"))
+            titles << window->windowTitle();
+    return titles;
+}
+
+void hideAllButHub()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != Form1 && window->inherits("Form"))
+            window->hide();
+}
+
+} // namespace
+
+class HubTest : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+
+private slots:
+    void initTestCase();
+    void layoutAsDesigned();
+    void clicks_data();
+    void clicks();
+    void secondClickOnlyBringsToFront();
+    void homepageLabelAsksTheShellEachTime();
+    void countdownShowsBlanksUntilFirstTick();
+    void gameWindowRestoresTheNotedCursor_data();
+    void gameWindowRestoresTheNotedCursor();
+    void neinJumpsFromAnUntouchedGenerator();
+    void neinStaysInsideItsArea();
+    void everyCloseOfTheFarewellDialogGivesRetry();
+    void enterAndEscapeDoNothingOnTheFarewellDialog();
+    void closeRequestAsksTheFarewellDialogThenEnds();
+
+private:
+    QList<QUrl> opened;
+    ErrorBoxCatcher *errors = nullptr;
+};
+
+void HubTest::initTestCase()
+{
+    Random::setState(0);
+    createStartupForms();
+    hub()->setProperty("centred", true);
+    hub()->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(hub()));
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    errors = new ErrorBoxCatcher;
+}
+
+void HubTest::layoutAsDesigned()
+{
+    QCOMPARE(hub()->windowTitle(), QStringLiteral("Kirmes in Tinkeln vom 21.-23. Oktober"));
+    QCOMPARE(hub()->clientSize(), QSize(632, 573));
+    QCOMPARE(hub()->client()->minimumWidth(), hub()->client()->maximumWidth());
+    QCOMPARE(hub()->client()->maximumHeight() - hub()->client()->minimumHeight(), 7);
+    QVERIFY(!(hub()->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(hub()->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    // Stacking order of the fourteen controls, bottom first.
+    QStringList order;
+    for (QObject *child : hub()->client()->children())
+        if (child->isWidgetType())
+            order << child->objectName();
+    QCOMPARE(order, (QStringList{"Image1", "Image2", "Label2", "Label6", "Label1", "Label3", "Image6", "Image3",
+                                 "Image4", "Image5", "Image7", "Image8", "Image9", "Image10"}));
+    auto *bottle = hub()->findChild<Picture *>("Image6");
+    QCOMPARE(bottle->geometry(), QRect(512, 221, 85, 256));
+    QCOMPARE(bottle->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(bottle->toolTip(), QStringLiteral("Kirmesrechner"));
+    auto *homepage = hub()->findChild<Label *>("Label3");
+    QCOMPARE(homepage->text(), QStringLiteral(KIRMES_HOMEPAGE_HOST " "));
+    QCOMPARE(homepage->pos(), QPoint(229, 25));
+    QCOMPARE(hub()->findChild<Label *>("Label1")->text(), QStringLiteral("Countdown "));
+    QVERIFY(hub()->findChild<Picture *>("Image1")->cursor().shape() == Qt::ArrowCursor);
+    QCOMPARE(hub()->focusPolicy(), Qt::NoFocus);
+}
+
+void HubTest::clicks_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Friday mat, upper part") << QPoint(300, 230) << "Image3" << "Kirmesfreitag (21.10.2005)";
+    QTest::newRow("Friday halves overlap") << QPoint(360, 250) << "Image4" << "Kirmesfreitag (21.10.2005)";
+    QTest::newRow("Saturday over Friday") << QPoint(300, 280) << "Image5" << "Kirmessamstag (22.10.2005)";
+    QTest::newRow("Saturday over right Friday half") << QPoint(340, 300) << "Image5" << "Kirmessamstag (22.10.2005)";
+    QTest::newRow("Sunday over Saturday") << QPoint(330, 350) << "Image7" << "Kirmessonntag (23.10.2005)";
+    QTest::newRow("bottle") << QPoint(540, 300) << "Image6" << "Kirmesrechner";
+    QTest::newRow("bottle's open strip") << QPoint(594, 300) << "Image6" << "Kirmesrechner";
+    QTest::newRow("pocket computer") << QPoint(190, 470) << "Image8" << "So findet Ihr zur Kirmes in Tinkeln";
+    QTest::newRow("camera") << QPoint(540, 510) << "Image10" << "Bildergalerie";
+    QTest::newRow("camera over countdown text") << QPoint(515, 525) << "Image10" << "Bildergalerie";
+    QTest::newRow("game console over Sunday") << QPoint(450, 320) << "Image9" << "Zoz ize Zoridizuzore";
+    QTest::newRow("Countdown heading") << QPoint(330, 495) << "Label1" << "";
+    QTest::newRow("banner") << QPoint(30, 300) << "Image1" << "";
+    QTest::newRow("crowd photo") << QPoint(160, 250) << "Image2" << "";
+    QTest::newRow("outside every control") << QPoint(5, 5) << "" << "";
+}
+
+void HubTest::clicks()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, control);
+    QFETCH(QString, opens);
+    hideAllButHub();
+    QString gameTitle;
+    if (control == QLatin1String("Image9")) {
+        // The game window is modal: note it and close it again.
+        QTimer::singleShot(0, this, [&gameTitle] {
+            QVERIFY(SwatForm);
+            gameTitle = reinterpret_cast<Form *>(SwatForm)->windowTitle();
+            reinterpret_cast<Form *>(SwatForm)->close();
+        });
+    }
+    QWidget *target = clickAt(hub(), point);
+    QCOMPARE(target ? target->objectName() : QString(), control);
+    if (!gameTitle.isEmpty()) {
+        QCOMPARE(gameTitle, opens);
+        QVERIFY(!SwatForm);
+        return;
+    }
+    QCOMPARE(visibleWindows(), opens.isEmpty() ? QStringList() : QStringList{opens});
+}
+
+void HubTest::secondClickOnlyBringsToFront()
+{
+    hideAllButHub();
+    clickAt(hub(), {300, 230});
+    clickAt(hub(), {360, 250});
+    int fridays = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        fridays += window->windowTitle() == QStringLiteral("Kirmesfreitag (21.10.2005)");
+    QCOMPARE(fridays, 1);
+    QCOMPARE(visibleWindows(), QStringList{"Kirmesfreitag (21.10.2005)"});
+    hideAllButHub();
+}
+
+void HubTest::homepageLabelAsksTheShellEachTime()
+{
+    opened.clear();
+    clickAt(hub(), {300, 35});
+    clickAt(hub(), {300, 35});
+    QCOMPARE(opened, (QList<QUrl>{QUrl(KIRMES_HOMEPAGE_ADDRESS), QUrl(KIRMES_HOMEPAGE_ADDRESS)}));
+    // A double click is one click.
+    auto *label = hub()->findChild<Label *>("Label3");
+    opened.clear();
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseDClick(label, Qt::LeftButton); // its second press comes as a double click
+    QCOMPARE(opened.size(), 1);
+}
+
+void HubTest::countdownShowsBlanksUntilFirstTick()
+{
+    auto *countdown = hub()->findChild<Label *>("Label6");
+    QCOMPARE(countdown->pos(), QPoint(273, 518));
+    if (countdown->text() == QString(37, QLatin1Char(' '))) {
+        const int blankWidth = countdown->width();
+        QTRY_VERIFY_WITH_TIMEOUT(countdown->text().startsWith(QStringLiteral("noch ")), 3000);
+        QVERIFY(countdown->width() != blankWidth);
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("^noch \\d+ Tage und \\d\\d:\\d\\d:\\d\\d h$"))
+                 .match(countdown->text())
+                 .hasMatch(),
+             qPrintable(countdown->text()));
+    QCOMPARE(countdown->pos(), QPoint(273, 518));
+    QCOMPARE(countdown->width(), countdown->fontMetrics().horizontalAdvance(countdown->text()));
+}
+
+void HubTest::gameWindowRestoresTheNotedCursor_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::newRow("default") << int(crDefault);
+    QTest::newRow("hourglass") << int(crHourGlass);
+}
+
+void HubTest::gameWindowRestoresTheNotedCursor()
+{
+    QFETCH(int, before);
+    Screen::instance().setCursor(before);
+    int during = before;
+    QTimer::singleShot(0, this, [&during] {
+        during = Screen::instance().cursor();
+        reinterpret_cast<Form *>(SwatForm)->close();
+    });
+    static_cast<TForm1 *>(Form1)->Image9Click();
+    QCOMPARE(during, int(crMalet));
+    QCOMPARE(Screen::instance().cursor(), before);
+    QVERIFY(!SwatForm);
+    Screen::instance().setCursor(crDefault);
+}
+
+void HubTest::neinJumpsFromAnUntouchedGenerator()
+{
+    // Opening a game seeds the generator; a fresh run starts from state 0.
+    Random::setState(0);
+    auto *nein = farewell()->findChild<Picture *>("Image2");
+    QList<QPoint> jumps;
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseMove(nein, QPoint(10, 10 + i));
+        static_cast<TForm6 *>(Form6)->Image2MouseMove(Qt::NoButton, Qt::NoModifier, QPoint(10, 10 + i));
+        jumps << QPoint(nein->y(), nein->x());
+    }
+    // mouseMove on a hidden window is not delivered, so the handler ran once per step.
+    QCOMPARE(jumps, (QList<QPoint>{{39, 174}, {119, 207}, {64, 297}, {68, 199}, {73, 250}}));
+}
+
+void HubTest::neinStaysInsideItsArea()
+{
+    auto *nein = farewell()->findChild<Picture *>("Image2");
+    auto *ja = farewell()->findChild<Picture *>("Image1");
+    const QRect area(169, 39, 286, 188);
+    for (std::uint32_t seed : {1u, 77u, 0xDEADBEEFu}) {
+        Random::setState(seed);
+        for (int i = 0; i < 500; ++i) {
+            static_cast<TForm6 *>(Form6)->Image2MouseMove(Qt::LeftButton, Qt::ShiftModifier, {});
+            QVERIFY(area.contains(nein->geometry()));
+            QVERIFY(!nein->geometry().intersects(ja->geometry()));
+        }
+    }
+    QVERIFY(!farewell()->findChild<QWidget *>("Panel1")->isVisible());
+}
+
+void HubTest::everyCloseOfTheFarewellDialogGivesRetry()
+{
+    // The Ja cap, and the window system's close command.
+    QTimer::singleShot(0, this, [] {
+        QTest::mouseClick(farewell()->findChild<Picture *>("Image1"), Qt::LeftButton, {}, QPoint(40, 40));
+    });
+    QCOMPARE(farewell()->showModal(), int(mrRetry));
+    QTimer::singleShot(0, this, [] { farewell()->close(); });
+    QCOMPARE(farewell()->showModal(), int(mrRetry));
+    QVERIFY(!farewell()->isVisible());
+    QCOMPARE(farewell()->windowTitle(), QStringLiteral("Tschüss !!! Bis dann....."));
+}
+
+void HubTest::enterAndEscapeDoNothingOnTheFarewellDialog()
+{
+    QTimer::singleShot(0, this, [] {
+        QTest::keyClick(farewell(), Qt::Key_Return);
+        QTest::keyClick(farewell(), Qt::Key_Escape);
+        QTest::mouseClick(farewell()->findChild<Picture *>("Image2"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(farewell()->modalResult(), int(mrNone));
+        QVERIFY(farewell()->isVisible());
+        farewell()->close();
+    });
+    QCOMPARE(farewell()->showModal(), int(mrRetry));
+}
+
+void HubTest::closeRequestAsksTheFarewellDialogThenEnds()
+{
+    clickAt(hub(), {540, 300}); // the calculator stays open behind the dialog
+    bool dialogShown = false;
+    QTimer::singleShot(0, this, [&dialogShown] {
+        dialogShown = farewell()->isVisible() && farewell()->isShownModally();
+        // The hub takes no input while the dialog is up.
+        clickAt(hub(), {540, 300});
+        QTest::mouseClick(farewell()->findChild<Picture *>("Image1"), Qt::LeftButton, {}, QPoint(40, 40));
+    });
+    hub()->close();
+    QVERIFY(dialogShown);
+    QVERIFY(Application::instance()->terminated());
+    QVERIFY(!hub()->isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    HubTest test;
+    const int failures = QTest::qExec(&test, argc, argv);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    return failures;
+}
+
 #include "tst_hub.moc"
