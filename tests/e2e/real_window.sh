@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The program in a real window system: a virtual X display with openbox, driven
+# by xdotool as a user would. Starts its own display and stops it at the end.
+#   real_window.sh <path to the Kirmes program>
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/kirmes-e2e-failure.png; exit 1; }
+
+# A free display number of our own.
+for n in $(seq 150 250); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+wait_for_window() { # title pattern -> window id
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=($program_pid)
+
+hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
+eval "$(xdotool getwindowgeometry --shell "$hub")"
+[ "$WIDTH" = 632 ] && [ "$HEIGHT" = 573 ] || fail "hub client is ${WIDTH}x$HEIGHT"
+# Centred: the client lies in the middle of the screen, give or take the frame.
+[ $((X - (1280 - 632) / 2)) -ge -10 ] && [ $((X - (1280 - 632) / 2)) -le 10 ] || fail "hub not centred horizontally ($X)"
+[ $((Y - (1024 - 573) / 2)) -ge -30 ] && [ $((Y - (1024 - 573) / 2)) -le 30 ] || fail "hub not centred vertically ($Y)"
+echo "ok - the hub appears centred with its caption"
+
+xdotool mousemove --window "$hub" 540 300 click 1
+wait_for_window '^Kirmesrechner$' >/dev/null || fail "a click on the bottle did not open the calculator"
+echo "ok - a click on the bottle opens the calculator"
+
+# A close request from the window manager reaches the hub's close-request handler.
+wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
+dialog=$(wait_for_window 'Bis dann') || fail "the farewell dialog did not appear"
+[ "$(xdotool getwindowname "$dialog")" = 'Tschüss !!! Bis dann.....' ] || fail "farewell caption is '$(xdotool getwindowname "$dialog")'"
+kill -0 "$program_pid" || fail "the program ended before the dialog was answered"
+echo "ok - a close request on the hub shows the farewell dialog"
+
+# The Nein cap runs from the pointer.
+sleep 0.3
+before=$(import -window "$dialog" rgb:- | md5sum)
+xdotool mousemove --window "$dialog" 330 133 mousemove --window "$dialog" 331 134
+sleep 0.3
+after=$(import -window "$dialog" rgb:- | md5sum)
+[ "$before" != "$after" ] || fail "the Nein cap did not move away from the pointer"
+echo "ok - the Nein cap jumps away from the pointer"
+
+# Ja ends the program with exit code 0.
+xdotool mousemove --window "$dialog" 119 134 click 1
+for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Ja"
+set +e
+wait "$program_pid"
+status=$?
+set -e
+[ "$status" = 0 ] || fail "exit code $status"
+echo "ok - a click on Ja ends the program with exit code 0"
+echo "5 passed, 0 failed"
