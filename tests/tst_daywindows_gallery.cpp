@@ -1,0 +1,210 @@
+#include "app/Application.h"
+#include "app/Registry.h"
+#include "assets/AssetCatalogue.h"
+#include "forms/Gallery.h"
+#include "forms/Picture.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "forms/Unit8.h"
+
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// What the client area shows, pixel for pixel.
+QImage shown(Form *window)
+{
+    return window->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage picture(const QString &key)
+{
+    return AssetCatalogue::windowPicture(key)->image().convertToFormat(QImage::Format_RGB32);
+}
+
+// The photographs 1 to 10 that are not hidden.
+QList<int> photosOnShow()
+{
+    QList<int> on;
+    for (int k = 1; k <= 10; ++k)
+        if (!Form8->photo(k)->isHidden())
+            on << k;
+    return on;
+}
+
+int countWindows(const char *className)
+{
+    int count = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        count += window->inherits(className) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class DayWindowsGalleryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void dayWindowsShowTheirPosterUnscaledAndClipped_data();
+    void dayWindowsShowTheirPosterUnscaledAndClipped();
+    void hubShowsOneInstancePerDay();
+
+    void galleryRules_data();
+    void galleryRules();
+    void galleryStartsEmptyWithItsTimerRunning();
+    void eleventhTickShowsTheFirstPhotoAgain();
+    void photoLiesInTheFrameClipped();
+
+private:
+    bool startedEmpty = false;
+};
+
+void DayWindowsGalleryTest::initTestCase()
+{
+    createStartupForms();
+    // Before the event loop has run, no tick can have come.
+    startedEmpty = GalleryIndex == 0 && photosOnShow().isEmpty();
+}
+
+void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped_data()
+{
+    QTest::addColumn<Form *>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("Friday") << static_cast<Form *>(Form2) << "Kirmesfreitag (21.10.2005)" << "Form2.Image1"
+                            << QSize(446, 323);
+    QTest::newRow("Saturday") << static_cast<Form *>(Form3) << "Kirmessamstag (22.10.2005)" << "Form3.Image1"
+                              << QSize(451, 329);
+    QTest::newRow("Sunday") << static_cast<Form *>(Form4) << "Kirmessonntag (23.10.2005)" << "Form4.Image1"
+                            << QSize(583, 397);
+}
+
+void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped()
+{
+    QFETCH(Form *, window);
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(QSize, client);
+
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->clientSize(), client);
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+    window->showModeless();
+    const QImage screen = shown(window);
+    const QImage poster = picture(key);
+    // One poster pixel to one screen pixel from the top-left corner; what lies
+    // beyond the client area is cut, where the poster does not reach the ground shows.
+    const QSize common = poster.size().boundedTo(client);
+    QCOMPARE(screen.copy(QRect(QPoint(), common)), poster.copy(QRect(QPoint(), common)));
+    const QColor ground = QApplication::palette().color(QPalette::Button);
+    for (int x = common.width(); x < client.width(); ++x)
+        QCOMPARE(screen.pixelColor(x, client.height() / 2), ground);
+    window->hide();
+}
+
+void DayWindowsGalleryTest::hubShowsOneInstancePerDay()
+{
+    Form1->Image3Click();
+    Form1->Image4Click();
+    Form1->Image5Click();
+    Form1->Image7Click();
+    Form1->Image7Click();
+    QVERIFY(Form2->isVisible() && Form3->isVisible() && Form4->isVisible());
+    QCOMPARE(countWindows("TForm2"), 1);
+    QCOMPARE(countWindows("TForm3"), 1);
+    QCOMPARE(countWindows("TForm4"), 1);
+
+    // Closed and opened again, the same window comes back unchanged.
+    const QImage before = shown(reinterpret_cast<Form *>(Form2));
+    Form2->close();
+    QVERIFY(!Form2->isVisible());
+    Form1->Image3Click();
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(shown(reinterpret_cast<Form *>(Form2)), before);
+    QVERIFY(!Form4->windowIcon().isNull());
+}
+
+void DayWindowsGalleryTest::galleryRules_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("start") << 0 << 1;
+    QTest::newRow("first") << 1 << 2;
+    QTest::newRow("ninth") << 9 << 10;
+    QTest::newRow("tenth wraps") << 10 << 1;
+}
+
+void DayWindowsGalleryTest::galleryRules()
+{
+    QFETCH(int, index);
+    QFETCH(int, next);
+    QCOMPARE(nextGalleryIndex(index), next);
+    for (int k = 1; k <= 10; ++k)
+        QCOMPARE(isPhotoVisible(k, next), k == next);
+}
+
+void DayWindowsGalleryTest::galleryStartsEmptyWithItsTimerRunning()
+{
+    QVERIFY(startedEmpty);
+    QCOMPARE(Form8->windowTitle(), QStringLiteral("Bildergalerie"));
+    QCOMPARE(reinterpret_cast<Form *>(Form8)->clientSize(), QSize(385, 325));
+    // The slideshow runs from creation on, though the window has not been shown.
+    QVERIFY(!Form8->isVisible());
+    const QList<QTimer *> timers = Form8->findChildren<QTimer *>();
+    QCOMPARE(timers.size(), 1);
+    QVERIFY(timers[0]->isActive());
+    QCOMPARE(timers[0]->interval(), 2000);
+}
+
+void DayWindowsGalleryTest::eleventhTickShowsTheFirstPhotoAgain()
+{
+    GalleryIndex = 0;
+    for (int tick = 1; tick <= 10; ++tick) {
+        Form8->Timer1Timer();
+        QCOMPARE(GalleryIndex, tick);
+        QCOMPARE(photosOnShow(), QList<int>{tick});
+    }
+    QVERIFY(!Form8->photo(10)->isHidden());
+    Form8->Timer1Timer();
+    QCOMPARE(GalleryIndex, 1);
+    QCOMPARE(photosOnShow(), QList<int>{1});
+}
+
+void DayWindowsGalleryTest::photoLiesInTheFrameClipped()
+{
+    GalleryIndex = 2;
+    Form8->Timer1Timer();
+    Form8->showModeless();
+    const QImage screen = shown(reinterpret_cast<Form *>(Form8));
+    const QImage frame = picture(QStringLiteral("Form8.Image1"));
+    const QImage photo = picture(QStringLiteral("Form8.Image4"));
+
+    // The photo's 303 left columns and 240 rows at (40, 40); the control's bottom row shows the frame.
+    QCOMPARE(screen.copy(40, 40, 303, 240), photo.copy(0, 0, 303, 240));
+    QCOMPARE(screen.copy(40, 280, 303, 1), frame.copy(40, 280, 303, 1));
+    QCOMPARE(screen.copy(0, 0, 384, 40), frame.copy(0, 0, 384, 40));
+    Form8->hide();
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    DayWindowsGalleryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_daywindows_gallery.moc"
