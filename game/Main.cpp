@@ -1,13 +1,269 @@
 #include "game/Main.h"
 #include "ui_Main.h"
 
-TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm)
+#include "app/Application.h"
+#include "app/Random.h"
+#include "app/Registry.h"
+#include "app/Screen.h"
+#include "assets/AssetCatalogue.h"
+#include "game/about.h"
+#include "game/options.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+constexpr TSwatGame::Size targetSize{70, 70};
+}
+
+TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer1(new QTimer(this))
 {
+    // Sizeable, with the system menu and close button but no minimize or maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     applyDesign();
+    // The design gives the client's size; the user may resize the window afterwards.
+    client()->setMinimumSize(0, 0);
+    client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    move(337, 102);
+    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
+
+    surface = QImage(clientSize(), QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    client()->installEventFilter(this);
+    // Non-left releases over the bare surface reach the window even when the
+    // press went to a control, which Qt would hand the release to.
+    for (QWidget *control : client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->installEventFilter(this);
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &TSwatForm::Timer1Timer);
+
+    FormCreate();
 }
 
 TSwatForm::~TSwatForm()
 {
+    Application::instance()->setOnMinimize({});
+    Application::instance()->setOnRestore({});
+    if (SwatForm == this)
+        SwatForm = nullptr;
     delete ui;
+}
+
+void TSwatForm::FormCreate()
+{
+    swatGame = std::make_unique<TSwatGame>(&Random::draw, targetSize);
+
+    Screen &screen = Screen::instance();
+    if (const auto malet = AssetCatalogue::cursor(QStringLiteral("Malet")))
+        screen.registerCursor(crMalet, malet->toCursor());
+    if (const auto maletDown = AssetCatalogue::cursor(QStringLiteral("MaletDown")))
+        screen.registerCursor(crMaletDown, maletDown->toCursor());
+    screen.setCursor(crMalet);
+
+    Random::randomize();
+
+    live = AssetCatalogue::bitmap(QStringLiteral("Live"));
+    dead = AssetCatalogue::bitmap(QStringLiteral("Dead"));
+
+    Application::instance()->setOnMinimize([this] { Pause1Click(); });
+    Application::instance()->setOnRestore([this] { Pause1Click(); });
+}
+
+void TSwatForm::Timer1Timer()
+{
+    if (swatGame->GameOver() || swatGame->Paused())
+        return;
+    carryOut(swatGame->AdvanceTick());
+    if (swatGame->GameOver())
+        showGameOver();
+}
+
+void TSwatForm::New1Click()
+{
+    startSteps();
+}
+
+void TSwatForm::Image2Click()
+{
+    startSteps();
+}
+
+void TSwatForm::startSteps()
+{
+    // A running timer keeps its rhythm.
+    if (!Timer1->isActive())
+        Timer1->start();
+    swatGame->StartGame();
+    ui->Pause1->setText(QStringLiteral("&Pause"));
+    ui->GameOverImage->hide();
+    ui->New1->setEnabled(false);
+    ui->Options1->setEnabled(false);
+    ui->Stop1->setEnabled(true);
+}
+
+void TSwatForm::Stop1Click()
+{
+    if (swatGame->GameOver() || swatGame->Paused())
+        return;
+    Timer1->stop();
+    const TSwatGame::Requests erasures = swatGame->StopGame();
+    ui->GameOverImage->show();
+    ui->New1->setEnabled(true);
+    ui->Options1->setEnabled(true);
+    ui->Stop1->setEnabled(false);
+    carryOut(erasures);
+}
+
+void TSwatForm::showGameOver()
+{
+    Timer1->stop();
+    ui->GameOverImage->show();
+    ui->New1->setEnabled(true);
+    ui->Options1->setEnabled(true);
+    ui->Stop1->setEnabled(false);
+}
+
+void TSwatForm::Pause1Click()
+{
+    if (swatGame->GameOver())
+        return;
+    swatGame->TogglePause();
+    if (swatGame->Paused()) {
+        ui->Pause1->setText(QStringLiteral("&Weiter"));
+        ui->Stop1->setEnabled(false);
+        Timer1->stop();
+    } else {
+        ui->Pause1->setText(QStringLiteral("&Pause"));
+        ui->Stop1->setEnabled(true);
+        Timer1->start();
+    }
+}
+
+void TSwatForm::Options1Click()
+{
+    if (OptionsDlg)
+        OptionsDlg->showModal();
+}
+
+void TSwatForm::About1Click()
+{
+    if (AboutBox)
+        AboutBox->showModal();
+}
+
+void TSwatForm::FormMouseDown(Qt::MouseButton, int x, int y)
+{
+    Screen::instance().setCursor(crMaletDown);
+    carryOut(swatGame->Strike(x, y));
+}
+
+void TSwatForm::FormMouseUp(Qt::MouseButton, int, int)
+{
+    Screen::instance().setCursor(crMalet);
+}
+
+void TSwatForm::carryOut(const TSwatGame::Requests &requests)
+{
+    for (const TSwatGame::Request &request : requests) {
+        switch (request.kind) {
+        case TSwatGame::Request::DrawTarget:
+            drawOnSurface(request.hole, &live);
+            break;
+        case TSwatGame::Request::DrawStruck:
+            drawOnSurface(request.hole, &dead);
+            break;
+        case TSwatGame::Request::EraseHole:
+            drawOnSurface(request.hole, nullptr);
+            break;
+        case TSwatGame::Request::UpdateScoreboard:
+            UpdateScoreboard();
+            break;
+        }
+    }
+}
+
+void TSwatForm::drawOnSurface(int hole, const QImage *picture)
+{
+    const TSwatGame::Point corner = TSwatGame::HolePositions[hole];
+    // Erasing clears a square as large as the struck picture, which covers the target.
+    const QRect square(corner.x, corner.y, dead.width(), dead.height());
+    {
+        QPainter painter(&surface);
+        if (picture)
+            painter.drawImage(corner.x, corner.y, *picture);
+        else
+            painter.fillRect(square, Qt::white);
+    }
+    client()->update(picture ? QRect(QPoint(corner.x, corner.y), picture->size()) : square);
+}
+
+void TSwatForm::UpdateScoreboard()
+{
+    ui->TimeLabel->setText(QString::number(swatGame->GameTime() - swatGame->Tick()));
+    ui->HitsLabel->setText(QString::number(swatGame->HitCount()));
+    ui->MissLabel->setText(QString::number(swatGame->MissCount()));
+    ui->EscapedLabel->setText(QString::number(swatGame->EscapeCount()));
+    ui->ScoreLabel->setText(QString::number(swatGame->Score()));
+}
+
+bool TSwatForm::overBareSurface(QPoint clientPosition) const
+{
+    return client()->rect().contains(clientPosition) && !client()->childAt(clientPosition);
+}
+
+bool TSwatForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == client()) {
+        if (type == QEvent::Paint) {
+            const QRect exposed = static_cast<QPaintEvent *>(event)->rect();
+            QPainter painter(client());
+            painter.fillRect(exposed, Qt::white);
+            painter.drawImage(exposed.topLeft(), surface, exposed);
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            // Qt may deliver the second press of a double click as a press and a
+            // double-click event; it is one press and strikes once.
+            if (type == QEvent::MouseButtonDblClick && (pressedOnSurface & mouse->button()))
+                return true;
+            pressedOnSurface |= mouse->button();
+            if (mouse->button() == Qt::LeftButton)
+                leftHeldBySurface = true;
+            const QPoint at = mouse->position().toPoint();
+            FormMouseDown(mouse->button(), at.x(), at.y());
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            pressedOnSurface &= ~mouse->button();
+            const QPoint at = mouse->position().toPoint();
+            // A left press on the surface holds the mouse until its release;
+            // other releases reach the window only over the bare surface.
+            const bool reaches = leftHeldBySurface || overBareSurface(at);
+            if (mouse->button() == Qt::LeftButton)
+                leftHeldBySurface = false;
+            if (reaches)
+                FormMouseUp(mouse->button(), at.x(), at.y());
+            return true;
+        }
+        return Form::eventFilter(watched, event);
+    }
+
+    if (type == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *control = static_cast<QWidget *>(watched);
+        const QPoint at = control->mapTo(client(), mouse->position().toPoint());
+        // A left press on a control holds the mouse for it; the others hold nothing.
+        if (mouse->button() != Qt::LeftButton && overBareSurface(at))
+            FormMouseUp(mouse->button(), at.x(), at.y());
+    }
+    return Form::eventFilter(watched, event);
 }

@@ -1,11 +1,24 @@
 #pragma once
 
 #include "app/Form.h"
+#include "game/SwatGame.h"
 
+#include <QImage>
+#include <memory>
+
+class QTimer;
 namespace Ui {
 class TSwatForm;
 }
 
+// The game window "Zoz ize Zoridizuzore". It feeds its TSwatGame the timer's
+// ticks, the presses on its bare surface and the menu commands, and carries out
+// the drawing requests that come back: the targets are drawn onto the surface
+// under the controls, and the scoreboard labels are written.
+//
+// The hub creates one for every visit, shows it modally and destroys it; the
+// window sets the screen cursor to the hammers and leaves it to the hub to put
+// the old one back.
 class TSwatForm : public Form
 {
     Q_OBJECT
@@ -14,6 +27,40 @@ public:
     explicit TSwatForm(QWidget *owner = nullptr);
     ~TSwatForm() override;
 
+    // The settings the options dialog reads and writes live here.
+    TSwatGame &game() { return *swatGame; }
+
+public slots:
+    void Timer1Timer();
+    void New1Click();
+    void Image2Click();
+    void Stop1Click();
+    void Pause1Click();
+    void Options1Click();
+    void About1Click();
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, int x, int y);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void FormCreate();
+    void startSteps();
+    void showGameOver();
+    void carryOut(const TSwatGame::Requests &requests);
+    void drawOnSurface(int hole, const QImage *picture);
+    void UpdateScoreboard();
+    bool overBareSurface(QPoint clientPosition) const;
+
     Ui::TSwatForm *ui;
+    QTimer *Timer1;
+    std::unique_ptr<TSwatGame> swatGame;
+    QImage live;
+    QImage dead;
+    // What has been drawn onto the window surface; the client's painting shows
+    // it under the controls, so a drawn target survives a repaint.
+    QImage surface;
+    Qt::MouseButtons pressedOnSurface;
+    bool leftHeldBySurface = false;
 };

@@ -1,10 +1,26 @@
 #include "game/about.h"
 #include "ui_about.h"
 
+#include <algorithm>
+
 TAboutBox::TAboutBox(QWidget *owner) : Form(owner), ui(new Ui::TAboutBox)
 {
+    // A dialog frame: fixed size, close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     applyDesign();
+    setWindowColour(Qt::white);
+    // Each line is sized to its text and stays centred where the design centred it.
+    for (QLabel *label : {ui->ProductName, ui->Hits, ui->Escape, ui->Miss}) {
+        const QRect designed = label->geometry();
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        const int height = std::max(designed.height(), label->fontMetrics().height());
+        label->setGeometry(designed.x() + (designed.width() - width) / 2, designed.y(), width, height);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    ui->OKButton->setDefault(true);
+    setDefaultButton(ui->OKButton);
 }
 
 TAboutBox::~TAboutBox()

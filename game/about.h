@@ -6,6 +6,8 @@ namespace Ui {
 class TAboutBox;
 }
 
+// The game's info box: its name and its scoring. It only shows its texts and
+// closes with OK, Enter or the close button; Escape does nothing.
 class TAboutBox : public Form
 {
     Q_OBJECT

@@ -1,13 +1,64 @@
 #include "game/options.h"
 #include "ui_options.h"
 
+#include "app/Registry.h"
+#include "assets/AssetCatalogue.h"
+#include "game/IntegerText.h"
+#include "game/Main.h"
+
+#include <QShowEvent>
+
 TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
 {
+    // A dialog frame: fixed size, close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     applyDesign();
+    setWindowColour(palette().color(QPalette::Button));
+    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
+    for (QLabel *label : {ui->Slow, ui->Fast, ui->Label1, ui->Label2, ui->Speed, ui->Population, ui->Time})
+        label->adjustSize();
+    ui->OKBtn->setDefault(true);
+    setDefaultButton(ui->OKBtn);
+    setCancelButton(ui->CancelBtn);
 }
 
 TOptionsDlg::~TOptionsDlg()
 {
     delete ui;
+}
+
+void TOptionsDlg::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TOptionsDlg::FormShow()
+{
+    if (!SwatForm)
+        return;
+    const TSwatGame &game = SwatForm->game();
+    ui->SpeedSet->setValue(ui->SpeedSet->maximum() + 1 - game.TargetLifetime());
+    ui->PopulationSet->setValue(game.SpawnRange());
+    ui->GameTimeSet->setText(QString::number(game.GameTime()));
+}
+
+void TOptionsDlg::OKBtnClick()
+{
+    if (!SwatForm)
+        return;
+    TSwatGame &game = SwatForm->game();
+    game.setTargetLifetime(ui->SpeedSet->maximum() + 1 - ui->SpeedSet->value());
+    game.setSpawnRange(ui->PopulationSet->value());
+    // A text that is no integer ends the handler here: the game time keeps its
+    // old value, and the dialog still closes with OK.
+    int ticks = StrToInt(ui->GameTimeSet->text());
+    if (ticks < 1)
+        ticks = 150;
+    if (ticks > 9999)
+        ticks = 9999;
+    game.setGameTime(ticks);
 }

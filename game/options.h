@@ -6,6 +6,10 @@ namespace Ui {
 class TOptionsDlg;
 }
 
+// The game's options: how long a target stays up, how often targets come and
+// how long a game lasts. Shown by the open game window, whose settings it reads
+// on every showing and stores on OK; the game window reaches it through the
+// registry, and it reaches the game window the same way (SwatForm).
 class TOptionsDlg : public Form
 {
     Q_OBJECT
@@ -13,6 +17,13 @@ class TOptionsDlg : public Form
 public:
     explicit TOptionsDlg(QWidget *owner = nullptr);
     ~TOptionsDlg() override;
+
+public slots:
+    void FormShow();
+    void OKBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     Ui::TOptionsDlg *ui;

@@ -1,0 +1,239 @@
+#include "ErrorBoxCatcher.h"
+
+#include "app/AppError.h"
+#include "app/Application.h"
+#include "app/Registry.h"
+#include "forms/Unit1.h"
+#include "game/IntegerText.h"
+#include "game/Main.h"
+#include "game/options.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+class OptionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void integerText_data();
+    void integerText();
+    void showingFillsTheControlsFromTheSettings();
+    void okStoresTheSettingsWithinTheirRange_data();
+    void okStoresTheSettingsWithinTheirRange();
+    void badGameTimeKeepsItButStoresTheRestAndCloses();
+    void cancelStoresNothing();
+    void settingsLastOnlyAsLongAsTheGameWindow();
+
+private:
+    // Shows the dialog modally and runs the given steps while it is up.
+    int showWith(std::function<void()> steps);
+    QSlider *slider(const char *name) const { return OptionsDlg->findChild<QSlider *>(name); }
+    QLineEdit *gameTimeSet() const { return OptionsDlg->findChild<QLineEdit *>("GameTimeSet"); }
+    QPushButton *button(const char *name) const { return OptionsDlg->findChild<QPushButton *>(name); }
+
+    std::unique_ptr<TSwatForm> game;
+};
+
+void OptionsTest::init()
+{
+    game = std::make_unique<TSwatForm>(Form1);
+    SwatForm = game.get();
+}
+
+void OptionsTest::cleanup()
+{
+    game.reset();
+}
+
+int OptionsTest::showWith(std::function<void()> steps)
+{
+    QTimer::singleShot(0, OptionsDlg, std::move(steps));
+    return OptionsDlg->showModal();
+}
+
+void OptionsTest::integerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("-5") << "-5" << true << -5;
+    QTest::newRow("+7") << "+7" << true << 7;
+    QTest::newRow("10000") << "10000" << true << 10000;
+    QTest::newRow("leading blanks") << "  150" << true << 150;
+    QTest::newRow("largest") << "2147483647" << true << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
+    QTest::newRow("$64") << "$64" << true << 100;
+    QTest::newRow("x1f") << "x1f" << true << 31;
+    QTest::newRow("0X1F") << "0X1F" << true << 31;
+    QTest::newRow("-$10") << "-$10" << true << -16;
+    QTest::newRow("0x7FFFFFFF") << "0x7FFFFFFF" << true << 2147483647;
+    QTest::newRow("$80000000 is negative") << "$80000000" << true << int(-2147483647 - 1);
+    QTest::newRow("$FFFFFFFF") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("leading zeros") << "$000000000001" << true << 1;
+
+    QTest::newRow("2147483648") << "2147483648" << false << 0;
+    QTest::newRow("-2147483649") << "-2147483649" << false << 0;
+    QTest::newRow("$100000000") << "$100000000" << false << 0;
+    QTest::newRow("trailing blank") << "150 " << false << 0;
+    QTest::newRow("15.0") << "15.0" << false << 0;
+    QTest::newRow("abc") << "abc" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("blanks only") << "   " << false << 0;
+    QTest::newRow("sign only") << "-" << false << 0;
+    QTest::newRow("blank after sign") << "- 5" << false << 0;
+    QTest::newRow("prefix only") << "0x" << false << 0;
+    QTest::newRow("decimal with hex digit") << "1a" << false << 0;
+    QTest::newRow("tab is no blank") << "\t5" << false << 0;
+}
+
+void OptionsTest::integerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+
+    if (valid) {
+        QCOMPARE(StrToInt(text), value);
+        return;
+    }
+    try {
+        StrToInt(text);
+        QFAIL("no error");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    }
+}
+
+void OptionsTest::showingFillsTheControlsFromTheSettings()
+{
+    QList<int> shown;
+    const auto look = [this, &shown] {
+        shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
+        OptionsDlg->close();
+    };
+    QCOMPARE(showWith(look), int(mrCancel));
+    QCOMPARE(shown, (QList<int>{21, 20, 150}));
+
+    game->game().setTargetLifetime(31);
+    game->game().setSpawnRange(0);
+    game->game().setGameTime(9999);
+    showWith(look);
+    QCOMPARE(shown, (QList<int>{0, 0, 9999}));
+}
+
+void OptionsTest::okStoresTheSettingsWithinTheirRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("gameTime");
+
+    QTest::newRow("0 becomes 150") << "0" << 150;
+    QTest::newRow("-5 becomes 150") << "-5" << 150;
+    QTest::newRow("10000 becomes 9999") << "10000" << 9999;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("9999") << "9999" << 9999;
+    QTest::newRow("leading blank") << " 150" << 150;
+    QTest::newRow("$64") << "$64" << 100;
+}
+
+void OptionsTest::okStoresTheSettingsWithinTheirRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, gameTime);
+
+    const int result = showWith([this, text] {
+        slider("SpeedSet")->setValue(30);
+        slider("PopulationSet")->setValue(35);
+        gameTimeSet()->setText(text);
+        QTest::keyClick(gameTimeSet(), Qt::Key_Return); // Enter presses OK
+    });
+    QCOMPARE(result, int(mrOk));
+    QCOMPARE(game->game().TargetLifetime(), 1);
+    QCOMPARE(game->game().SpawnRange(), 35);
+    QCOMPARE(game->game().GameTime(), gameTime);
+}
+
+void OptionsTest::badGameTimeKeepsItButStoresTheRestAndCloses()
+{
+    ErrorBoxCatcher boxes;
+    const int result = showWith([this] {
+        slider("SpeedSet")->setValue(0);
+        slider("PopulationSet")->setValue(5);
+        gameTimeSet()->setText(QStringLiteral("150 "));
+        QTest::mouseClick(button("OKBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(mrOk));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("'150 ' ist kein gültiger Integerwert."));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(game->game().TargetLifetime(), 31);
+    QCOMPARE(game->game().SpawnRange(), 5);
+    QCOMPARE(game->game().GameTime(), 150);
+
+    // Shown again, the dialog presents the new speed and amount and the old time.
+    QList<int> shown;
+    showWith([this, &shown] {
+        shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
+        QTest::keyClick(OptionsDlg, Qt::Key_Escape);
+    });
+    QCOMPARE(shown, (QList<int>{0, 5, 150}));
+}
+
+void OptionsTest::cancelStoresNothing()
+{
+    const std::vector<std::function<void()>> ways{
+        [this] { QTest::mouseClick(button("CancelBtn"), Qt::LeftButton); },
+        [] { QTest::keyClick(OptionsDlg, Qt::Key_Escape); },
+        [] { OptionsDlg->close(); },
+    };
+    for (const auto &leave : ways) {
+        const int result = showWith([this, leave] {
+            slider("SpeedSet")->setValue(3);
+            slider("PopulationSet")->setValue(3);
+            gameTimeSet()->setText(QStringLiteral("33"));
+            leave();
+        });
+        QCOMPARE(result, int(mrCancel));
+        QCOMPARE(game->game().TargetLifetime(), 10);
+        QCOMPARE(game->game().SpawnRange(), 20);
+        QCOMPARE(game->game().GameTime(), 150);
+    }
+}
+
+void OptionsTest::settingsLastOnlyAsLongAsTheGameWindow()
+{
+    showWith([this] {
+        slider("SpeedSet")->setValue(10);
+        gameTimeSet()->setText(QStringLiteral("50"));
+        button("OKBtn")->click();
+    });
+    QCOMPARE(game->game().GameTime(), 50);
+
+    game = std::make_unique<TSwatForm>(Form1);
+    SwatForm = game.get();
+    QList<int> shown;
+    showWith([this, &shown] {
+        shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
+        OptionsDlg->close();
+    });
+    QCOMPARE(shown, (QList<int>{21, 20, 150}));
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    createStartupForms();
+    OptionsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_options.moc"
