@@ -92,6 +92,9 @@ PrintDocument::PrintDocument()
     printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
     printer->setResolution(300);
     printer->setDocName(QString());
+    // The page is the printer's whole printable area, without margins of Qt's own.
+    const QPageLayout layout = printer->pageLayout();
+    printer->setPageMargins(layout.minimumMargins(), layout.units());
     painter = std::make_unique<QPainter>();
     if (!printer->isValid() || !painter->begin(printer.get()))
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));

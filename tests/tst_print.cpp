@@ -1,0 +1,268 @@
+// Prints the handout through a private CUPS scheduler with a cups-pdf queue
+// (tests/cups/cupsd-start, run by CTest before this test) and reads the PDF that
+// comes out the way a user would see it.
+
+#include "ErrorBoxCatcher.h"
+
+#include "app/AppError.h"
+#include "app/Application.h"
+#include "app/Screen.h"
+#include "forms/MapPrint.h"
+#include "forms/Unit7.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+QString state()
+{
+    return qEnvironmentVariable("KIRMES_CUPS");
+}
+
+QString socketPath()
+{
+    return state() + QStringLiteral("/cups.sock");
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << program << arguments << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList printedFiles()
+{
+    return QDir(state() + QStringLiteral("/pdf")).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+}
+
+// One printed line as pdftotext reads it: its words joined by blanks, its box in points.
+struct PrintedLine
+{
+    QString text;
+    int words;
+    double left, top, bottom;
+};
+
+QList<PrintedLine> printedLines(const QString &pdf)
+{
+    QList<PrintedLine> lines;
+    QProcess pdftotext;
+    pdftotext.setStandardErrorFile(QProcess::nullDevice());
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(60000);
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
+            continue;
+        const QXmlStreamAttributes box = xml.attributes();
+        const double left = box.value(QLatin1String("xMin")).toDouble();
+        const double top = box.value(QLatin1String("yMin")).toDouble();
+        const double bottom = box.value(QLatin1String("yMax")).toDouble();
+        const QString word = xml.readElementText();
+        // Words of one line share their box's bottom; pdftotext gives them left to right.
+        auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const PrintedLine &seen) { return qAbs(seen.bottom - bottom) < 0.5; });
+        if (line == lines.end()) {
+            lines.push_back({word, 1, left, top, bottom});
+        } else {
+            line->text += QLatin1Char(' ') + word;
+            ++line->words;
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const PrintedLine &a, const PrintedLine &b) { return a.top < b.top; });
+    return lines;
+}
+
+// The cups-pdf queue prints on the whole sheet (its imageable area is the full
+// page), so the printable area's corner is the sheet's corner.
+const QPoint printableOrigin(0, 0);
+
+constexpr double pointsPerPixel = 72.0 / 300.0;
+
+} // namespace
+
+class PrintTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void handoutIsPrintedOnTheDefaultPrinter();
+    void queueThatRefusesJobsIsAnInvalidPrinter();
+    void withoutDefaultPrinterNothingIsPrinted();
+
+private:
+    std::unique_ptr<TForm7> form;
+};
+
+void PrintTest::initTestCase()
+{
+    if (state().isEmpty())
+        QSKIP("needs the private CUPS scheduler that CTest starts (KIRMES_CUPS)");
+    QVERIFY2(QFile::exists(socketPath()), "the private CUPS scheduler is not running");
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Kirmes-PDF"));
+    QVERIFY(printedFiles().isEmpty());
+    form = std::make_unique<TForm7>();
+    form->showModeless();
+}
+
+void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
+{
+    Screen::instance().setCursor(crMalet);
+
+    // A click that arrives while the page is being built is refused.
+    int cursorWhilePrinting = crDefault;
+    QString secondClick;
+    QTimer::singleShot(0, this, [&] {
+        cursorWhilePrinting = Screen::instance().cursor();
+        try {
+            form->Button1Click();
+        } catch (const AppError &error) {
+            secondClick = error.message();
+        }
+    });
+    form->Button1Click();
+    QCOMPARE(cursorWhilePrinting, int(crHourGlass));
+    QCOMPARE(secondClick, QStringLiteral("Druckvorgang läuft"));
+    QCOMPARE(Screen::instance().cursor(), int(crDefault));
+    QVERIFY(!PrintDocument::inProgress());
+
+    // The job leaves the queue once cups-pdf has written its file.
+    QTRY_VERIFY_WITH_TIMEOUT(!printedFiles().isEmpty()
+                                 && run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o")})
+                                        .trimmed()
+                                        .isEmpty(),
+                             60000);
+    QCOMPARE(printedFiles().size(), 1);
+    const QString sheet = state() + QStringLiteral("/pdf/") + printedFiles().first();
+    // The scheduler keeps the document as the program handed it over.
+    const QStringList jobFiles = QDir(state() + QStringLiteral("/spool")).entryList({QStringLiteral("d*-001")});
+    QCOMPARE(jobFiles.size(), 1);
+    const QString handedOver = state() + QStringLiteral("/spool/") + jobFiles.first();
+
+    QVERIFY(run(QStringLiteral("pdfinfo"), {sheet}).contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+    const QString document = run(QStringLiteral("pdfinfo"), {handedOver});
+    QVERIFY(document.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+    QVERIFY2(document.contains(QRegularExpression(QStringLiteral("Title: *\n"))), "the document has a name");
+
+    // The fourteen texts, top to bottom as the layout places them, each at x = 100
+    // and its y from the printable area's corner, one line never over the next
+    // (only the rule lies partly under the title, 20 pixels lower).
+    QList<MapPrintText> expected(MapPrintLayout().begin(), MapPrintLayout().end());
+    std::sort(expected.begin(), expected.end(), [](const MapPrintText &a, const MapPrintText &b) { return a.y < b.y; });
+    const QList<PrintedLine> lines = printedLines(handedOver);
+    QCOMPARE(lines.size(), expected.size());
+    const double topOffset = lines[0].top - (printableOrigin.y() + expected[0].y) * pointsPerPixel;
+    QVERIFY(qAbs(topOffset) < 3);
+    for (int i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].text, expected[i].text.simplified());
+        QVERIFY(qAbs(lines[i].left - (printableOrigin.x() + MapPrintLeft) * pointsPerPixel) < 1.5);
+        QVERIFY(qAbs(lines[i].top - topOffset - (printableOrigin.y() + expected[i].y) * pointsPerPixel) < 0.3);
+        if (i > 1)
+            QVERIFY2(lines[i - 1].bottom <= lines[i].top, qPrintable(lines[i].text));
+    }
+
+    // On the printed sheet the fonts have been converted and their characters can
+    // no longer be read back, but every line with letters stands where it was
+    // handed over, with its number of words. The rule of underscores is the one
+    // line whose conversion leaves nothing to find.
+    const QList<PrintedLine> printed = printedLines(sheet);
+    QCOMPARE(printed.size(), lines.size() - 1);
+    for (int i = 0, j = 0; i < printed.size(); ++i, ++j) {
+        if (lines[j].text.startsWith(QLatin1Char('_')))
+            ++j;
+        QCOMPARE(printed[i].words, lines[j].words);
+        QVERIFY(qAbs(printed[i].top - lines[j].top) < 1.5);
+        QVERIFY(qAbs(printed[i].left - lines[j].left) < 1.5);
+    }
+
+    // The map: one picture of 638 x 378 pixels stretched over 7 x 4 inches ...
+    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), sheet})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                   .mid(2);
+    QCOMPARE(images.size(), 1);
+    const QStringList columns = images[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(columns.value(3), QStringLiteral("638"));
+    QCOMPARE(columns.value(4), QStringLiteral("378"));
+    QVERIFY(qAbs(columns.value(12).toDouble() - 638 / 7.0) < 1);
+    QVERIFY(qAbs(columns.value(13).toDouble() - 378 / 4.0) < 1);
+
+    // ... between the programme and the directions, from x 100: at 75 dpi a
+    // quarter of the printer's pixels.
+    const QString raster = state() + QStringLiteral("/sheet");
+    QProcess pdftoppm;
+    pdftoppm.setStandardErrorFile(QProcess::nullDevice());
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"),
+                                                QStringLiteral("-singlefile"), sheet, raster});
+    QVERIFY(pdftoppm.waitForFinished(60000));
+    const QImage page(raster + QStringLiteral(".pgm"));
+    QVERIFY(!page.isNull());
+    QRect inked;
+    const QPoint origin = printableOrigin;
+    for (int y = (origin.y() + 720) / 4; y < (origin.y() + 2190) / 4; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                inked |= QRect(x, y, 1, 1);
+    const QRect map = MapPrintMapRect.translated(origin);
+    QVERIFY2(qAbs(inked.left() - map.left() / 4) <= 1 && qAbs(inked.right() - map.right() / 4) <= 1
+                 && qAbs(inked.bottom() - map.bottom() / 4) <= 1 && inked.top() >= map.top() / 4 - 1
+                 && inked.top() < map.top() / 4 + 30,
+             qPrintable(QStringLiteral("ink at %1,%2 %3x%4").arg(inked.x()).arg(inked.y()).arg(inked.width()).arg(inked.height())));
+}
+
+void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
+{
+    run(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
+    Screen::instance().setCursor(crMalet);
+    try {
+        form->Button1Click();
+        QFAIL("the refusing queue was taken");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Ausgewählter Drucker ist ungültig"));
+    }
+    QCOMPARE(Screen::instance().cursor(), int(crMalet));
+    QVERIFY(!PrintDocument::inProgress());
+    run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
+    Screen::instance().setCursor(crDefault);
+}
+
+void PrintTest::withoutDefaultPrinterNothingIsPrinted()
+{
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-x"), QStringLiteral("Kirmes-PDF")});
+    Screen::instance().setCursor(crMalet);
+
+    ErrorBoxCatcher catcher;
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(Screen::instance().cursor(), int(crMalet));
+    QCOMPARE(printedFiles().size(), 1);
+    Screen::instance().setCursor(crDefault);
+}
+
+int main(int argc, char *argv[])
+{
+    // Qt's printing and libcups talk to the private scheduler only; a user's own
+    // default printer settings do not count.
+    if (!state().isEmpty()) {
+        qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
+        qputenv("HOME", state().toLocal8Bit());
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+    }
+    Application app(argc, argv);
+    PrintTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_print.moc"
