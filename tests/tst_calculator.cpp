@@ -216,7 +216,7 @@ void CalculatorTest::amountAboveLimitIsRefused()
     press(QStringLiteral("button"));
     const QStringList before = results();
 
-    for (const QString how : {QStringLiteral("button"), QStringLiteral("enter")}) {
+    for (const QString &how : {QStringLiteral("button"), QStringLiteral("enter")}) {
         edit->setText(QStringLiteral("1001,01"));
         ErrorBoxCatcher catcher;
         press(how);
