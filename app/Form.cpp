@@ -1,7 +1,6 @@
 #include "app/Form.h"
 
 #include "app/Application.h"
-#include "forms/Label.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -76,9 +75,6 @@ void Form::applyDesign()
         font.setWeight(QFont::Weight(parts.value(2, QStringLiteral("400")).toInt()));
         font.setItalic(parts.value(3) == QLatin1String("1"));
         control->setFont(font);
-        // Labels size themselves to their text in their own font.
-        if (auto *label = qobject_cast<Label *>(control))
-            label->setText(label->text());
     }
     const QStringList size = property("clientSize").toString().split(QLatin1Char(','));
     if (size.size() == 2)
@@ -94,8 +90,11 @@ void Form::setModalResult(int value)
 
 void Form::setClientSize(int width, int height)
 {
+    // Sized by hand rather than with adjustSize(), which would polish (and load
+    // the fonts of) every control of a window that may stay hidden.
     client()->setFixedSize(width, height);
-    adjustSize();
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    resize(width, height + menuHeight);
 }
 
 QSize Form::clientSize() const

@@ -14,8 +14,31 @@ Label::Label(QWidget *parent) : QLabel(parent)
 void Label::setText(const QString &text)
 {
     QLabel::setText(text);
+    // Measuring needs the font loaded; a label that has not been polished yet
+    // is measured when it is, so windows that stay hidden cost no font look-ups.
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitToText();
+}
+
+void Label::fitToText()
+{
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text), metrics.height());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}
+
+bool Label::event(QEvent *event)
+{
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::Polish)
+        fitToText();
+    return handled;
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && testAttribute(Qt::WA_WState_Polished))
+        fitToText();
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
