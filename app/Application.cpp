@@ -10,9 +10,13 @@
 #include <QHelpEvent>
 #include <QProxyStyle>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,16 @@ public:
 
 constexpr int hintShowMs = 2500;
 
+// A termination signal (log-off, shut-down, kill) only writes a byte here; the
+// event loop reads it and tells the application to terminate.
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -50,6 +64,26 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
     setWindowIcon(AssetCatalogue::applicationIcon());
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::commitData);
+    watchTerminationSignals();
+}
+
+void Application::watchTerminationSignals()
+{
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte;
+        while (::read(signalPipe[0], &byte, 1) > 0) {
+        }
+        terminate();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 Application::~Application()

@@ -56,6 +56,7 @@ public:
 
 private:
     void adopt(Form *form);
+    void watchTerminationSignals();
     void noteWindowState(QWidget *window);
 
     std::vector<Form *> forms;

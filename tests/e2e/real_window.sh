@@ -35,10 +35,22 @@ wait_for_window() { # title pattern -> window id
   return 1
 }
 
-XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=($program_pid)
+start_program() {
+  XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=($program_pid)
+}
+expect_exit_zero() { # what -> checks the program ended with exit code 0
+  for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after $1"
+  set +e
+  wait "$program_pid"
+  local status=$?
+  set -e
+  [ "$status" = 0 ] || fail "exit code $status after $1"
+}
 
+start_program
 hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
 eval "$(xdotool getwindowgeometry --shell "$hub")"
 [ "$WIDTH" = 632 ] && [ "$HEIGHT" = 573 ] || fail "hub client is ${WIDTH}x$HEIGHT"
@@ -47,7 +59,26 @@ eval "$(xdotool getwindowgeometry --shell "$hub")"
 [ $((Y - (1024 - 573) / 2)) -ge -30 ] && [ $((Y - (1024 - 573) / 2)) -le 30 ] || fail "hub not centred vertically ($Y)"
 echo "ok - the hub appears centred with its caption"
 
-xdotool mousemove --window "$hub" 540 300 click 1
+# The bottle's hint comes after the pointer rests and goes again.
+xdotool mousemove --window "$hub" 100 100
+sleep 0.3
+resting=$(xdotool search --onlyvisible --class Kirmes | wc -l)
+xdotool mousemove --window "$hub" 540 300
+shown=""
+for _ in $(seq 30); do
+  [ "$(xdotool search --onlyvisible --class Kirmes | wc -l)" -gt "$resting" ] && { shown=yes; break; }
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "no hint over the bottle"
+gone=""
+for _ in $(seq 60); do
+  [ "$(xdotool search --onlyvisible --class Kirmes | wc -l)" -le "$resting" ] && { gone=yes; break; }
+  sleep 0.1
+done
+[ -n "$gone" ] || fail "the bottle's hint did not go away"
+echo "ok - the bottle's hint comes up at rest and goes again"
+
+xdotool click 1
 wait_for_window '^Kirmesrechner$' >/dev/null || fail "a click on the bottle did not open the calculator"
 echo "ok - a click on the bottle opens the calculator"
 
@@ -69,12 +100,24 @@ echo "ok - the Nein cap jumps away from the pointer"
 
 # Ja ends the program with exit code 0.
 xdotool mousemove --window "$dialog" 119 134 click 1
-for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Ja"
-set +e
-wait "$program_pid"
-status=$?
-set -e
-[ "$status" = 0 ] || fail "exit code $status"
+expect_exit_zero "Ja"
 echo "ok - a click on Ja ends the program with exit code 0"
-echo "5 passed, 0 failed"
+
+# The window system's close command on the dialog, which has no close box, is a Ja too.
+start_program
+wait_for_window '^Kirmes in Tinkeln' >/dev/null || fail "the hub did not appear again"
+wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
+wait_for_window 'Bis dann' >/dev/null || fail "the farewell dialog did not appear again"
+wmctrl -c 'Bis dann'
+expect_exit_zero "closing the farewell dialog from the window manager"
+echo "ok - closing the farewell dialog from the window manager ends the program with exit code 0"
+
+# Told to terminate (a log-off) while the dialog is up: the program ends all the same.
+start_program
+wait_for_window '^Kirmes in Tinkeln' >/dev/null || fail "the hub did not appear a third time"
+wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
+wait_for_window 'Bis dann' >/dev/null || fail "the farewell dialog did not appear a third time"
+kill -TERM "$program_pid"
+expect_exit_zero "a termination signal"
+echo "ok - a termination signal during the farewell dialog ends the program with exit code 0"
+echo "8 passed, 0 failed"
