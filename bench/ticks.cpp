@@ -1,0 +1,184 @@
+// Measures the steady-state work of the running program, one mode per run:
+//   gallery       ten gallery ticks with their repaints (counted under callgrind)
+//   game-tick     one game tick that draws a target, with its repaint (callgrind)
+//   game-strike   one strike on a shown target, with its repaint (callgrind)
+//   intervals     a whole default game in real time: the spread of the tick intervals
+//   memory        peak resident memory after every window has been shown once
+// Under callgrind run with --collect-atstart=no: only the measured steps count.
+#include "app/Application.h"
+#include "app/Random.h"
+#include "app/Registry.h"
+#include "assets/AssetCatalogue.h"
+#include "assets/Jpeg.h"
+#include "forms/Unit8.h"
+#include "game/Main.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <valgrind/callgrind.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Picks a generator state whose next spawn draw puts a target into hole 0.
+void nextTickDrawsHoleZero(const TSwatGame &game)
+{
+    for (std::uint32_t state = 1;; ++state) {
+        Random::setState(state);
+        if (Random::draw(game.SpawnRange()) == 0) {
+            Random::setState(state);
+            return;
+        }
+    }
+}
+
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+int gallery()
+{
+    auto *window = reinterpret_cast<Form *>(Form8);
+    window->showModeless();
+    settle();
+    for (int i = 0; i < 10; ++i) { // every photo decoded once before measuring
+        Form8->Timer1Timer();
+        settle();
+    }
+    const int decodes = Jpeg::decodeCount();
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < 10; ++i) {
+        Form8->Timer1Timer();
+        settle();
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    std::printf("gallery ticks 10 decodes_during %d\n", Jpeg::decodeCount() - decodes);
+    return 0;
+}
+
+int game(bool strike)
+{
+    TSwatForm window(reinterpret_cast<QWidget *>(Form1));
+    window.showModeless();
+    window.New1Click();
+    settle();
+    nextTickDrawsHoleZero(window.game());
+    if (!strike)
+        CALLGRIND_TOGGLE_COLLECT;
+    window.Timer1Timer();
+    settle();
+    if (!strike) {
+        CALLGRIND_TOGGLE_COLLECT;
+        std::printf("game-tick drew_target %d\n", window.game().Slot(0).ExpiryTick != 0);
+        return 0;
+    }
+    QWidget *surface = window.client();
+    const QPointF inside(45, 45); // within hole 0's hit box
+    QMouseEvent press(QEvent::MouseButtonPress, inside, surface->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    CALLGRIND_TOGGLE_COLLECT;
+    QCoreApplication::sendEvent(surface, &press);
+    settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    std::printf("game-strike hits %d\n", window.game().HitCount());
+    return 0;
+}
+
+int intervals()
+{
+    TSwatForm window(reinterpret_cast<QWidget *>(Form1));
+    window.showModeless();
+    QTimer *timer = nullptr;
+    for (QTimer *candidate : window.findChildren<QTimer *>())
+        if (candidate->interval() == 100)
+            timer = candidate;
+    QList<qint64> stamps;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [&] { stamps << clock.nsecsElapsed(); });
+    window.New1Click();
+    const qint64 started = clock.nsecsElapsed();
+    while (!window.game().GameOver())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double total = double(stamps.back() - started) / 1e6;
+    double sum = 0, sumSquares = 0, longest = 0;
+    for (qsizetype i = 1; i < stamps.size(); ++i) {
+        const double ms = double(stamps[i] - stamps[i - 1]) / 1e6;
+        sum += ms;
+        sumSquares += ms * ms;
+        longest = std::max(longest, ms);
+    }
+    const double n = double(stamps.size() - 1);
+    const double mean = sum / n;
+    std::printf("intervals ticks %lld game_ms %.1f mean_ms %.2f sd_ms %.2f longest_ms %.2f\n",
+                static_cast<long long>(stamps.size()), total, mean, std::sqrt(sumSquares / n - mean * mean), longest);
+    return 0;
+}
+
+int memory()
+{
+    const QList<Form *> windows = {reinterpret_cast<Form *>(Form1), reinterpret_cast<Form *>(Form2),
+                                   reinterpret_cast<Form *>(Form3), reinterpret_cast<Form *>(Form4),
+                                   reinterpret_cast<Form *>(Form5), reinterpret_cast<Form *>(Form6),
+                                   reinterpret_cast<Form *>(Form7), reinterpret_cast<Form *>(Form8),
+                                   reinterpret_cast<Form *>(AboutBox), reinterpret_cast<Form *>(OptionsDlg)};
+    for (Form *window : windows) {
+        window->showModeless();
+        settle();
+    }
+    for (int i = 0; i < 10; ++i) { // every gallery photo shown once
+        Form8->Timer1Timer();
+        settle();
+    }
+    {
+        TSwatForm game(reinterpret_cast<QWidget *>(Form1));
+        game.showModeless();
+        settle();
+    }
+    qint64 pictureBytes = 0;
+    for (const QString &key : AssetCatalogue::keys()) {
+        if (key.endsWith(QLatin1String(".Icon")) || !key.contains(QLatin1Char('.')))
+            continue;
+        const Jpeg::Header header = Jpeg::readHeader(AssetCatalogue::data(key));
+        pictureBytes += qint64(header.width) * header.height * 3;
+    }
+    std::printf("memory peak_kib %ld decoded_picture_kib %lld\n", peakResidentKiB(),
+                static_cast<long long>(pictureBytes / 1024));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    createStartupForms();
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("gallery");
+    if (mode == "gallery")
+        return gallery();
+    if (mode == "game-tick")
+        return game(false);
+    if (mode == "game-strike")
+        return game(true);
+    if (mode == "intervals")
+        return intervals();
+    if (mode == "memory")
+        return memory();
+    std::fprintf(stderr, "unknown mode %s\n", mode.constData());
+    return 2;
+}
