@@ -2,6 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/ErrorDisplay.h"
+#include "app/Fonts.h"
 #include "app/Form.h"
 #include "app/Screen.h"
 #include "assets/AssetCatalogue.h"
@@ -58,9 +59,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitutions(QStringLiteral("Arial Black"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont base(QStringLiteral("MS Sans Serif"));
-    base.setPixelSize(11);
-    setFont(base);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
 
     setWindowIcon(AssetCatalogue::applicationIcon());
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::commitData);

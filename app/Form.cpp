@@ -1,6 +1,7 @@
 #include "app/Form.h"
 
 #include "app/Application.h"
+#include "app/Fonts.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -70,10 +71,8 @@ void Form::applyDesign()
         if (spec.isEmpty())
             continue;
         const QStringList parts = spec.split(QLatin1Char(','));
-        QFont font(parts.value(0));
-        font.setPixelSize(parts.value(1).toInt());
-        font.setWeight(QFont::Weight(parts.value(2, QStringLiteral("400")).toInt()));
-        font.setItalic(parts.value(3) == QLatin1String("1"));
+        const QFont font = designFont(parts.value(0), parts.value(1).toInt(),
+                                      parts.value(2, QStringLiteral("400")).toInt(), parts.value(3) == QLatin1String("1"));
         control->setFont(font);
     }
     const QStringList size = property("clientSize").toString().split(QLatin1Char(','));

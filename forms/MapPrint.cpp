@@ -1,6 +1,7 @@
 #include "forms/MapPrint.h"
 
 #include "app/AppError.h"
+#include "app/Fonts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -40,7 +41,7 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::functio
     painter.setClipRect(QRect(0, 0, device->width(), device->height()));
 
     // The printer's default font: the desktop's plain face at 8 points of the device.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(installedFamily(QStringLiteral("MS Sans Serif")));
     font.setPointSize(8);
     painter.setFont(QFont(font, device));
     painter.setPen(QApplication::palette().color(QPalette::WindowText));
