@@ -3,7 +3,7 @@
 //   game-tick     one game tick that draws a target, with its repaint (callgrind)
 //   game-strike   one strike on a shown target, with its repaint (callgrind)
 //   intervals     a whole default game in real time: the spread of the tick intervals
-//   memory        peak resident memory after every window has been shown once
+//   memory        peak resident memory after every window has been opened and closed once
 // Under callgrind run with --collect-atstart=no: only the measured steps count.
 #include "app/Application.h"
 #include "app/Random.h"
@@ -137,12 +137,19 @@ int memory()
                                    reinterpret_cast<Form *>(Form5), reinterpret_cast<Form *>(Form6),
                                    reinterpret_cast<Form *>(Form7), reinterpret_cast<Form *>(Form8),
                                    reinterpret_cast<Form *>(AboutBox), reinterpret_cast<Form *>(OptionsDlg)};
+    // Each window is opened and closed again, as a visitor goes through them;
+    // the hub stays open.
     for (Form *window : windows) {
         window->showModeless();
         settle();
-    }
-    for (int i = 0; i < 10; ++i) { // every gallery photo shown once
-        Form8->Timer1Timer();
+        if (window == reinterpret_cast<Form *>(Form8)) {
+            for (int i = 0; i < 10; ++i) { // every gallery photo shown once
+                Form8->Timer1Timer();
+                settle();
+            }
+        }
+        if (window != reinterpret_cast<Form *>(Form1))
+            window->hide();
         settle();
     }
     {
