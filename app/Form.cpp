@@ -67,10 +67,10 @@ void Form::applyDesign()
 {
     const auto controls = findChildren<QWidget *>();
     for (QWidget *control : controls) {
-        const QString spec = control->property("pixelFont").toString();
-        if (spec.isEmpty())
+        const QString fontText = control->property("pixelFont").toString();
+        if (fontText.isEmpty())
             continue;
-        const QStringList parts = spec.split(QLatin1Char(','));
+        const QStringList parts = fontText.split(QLatin1Char(','));
         const QFont font = designFont(parts.value(0), parts.value(1).toInt(),
                                       parts.value(2, QStringLiteral("400")).toInt(), parts.value(3) == QLatin1String("1"));
         control->setFont(font);
