@@ -62,6 +62,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
 
     setWindowIcon(AssetCatalogue::applicationIcon());
+    // The desktop matches the windows to the installed entry by this name.
+    setDesktopFileName(QStringLiteral(KIRMES_APP_ID));
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::commitData);
     watchTerminationSignals();
 }
