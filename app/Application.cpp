@@ -6,6 +6,7 @@
 #include "app/Form.h"
 #include "app/Screen.h"
 #include "assets/AssetCatalogue.h"
+#include "forms/Accessible.h"
 
 #include <QFont>
 #include <QHelpEvent>
@@ -64,6 +65,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setWindowIcon(AssetCatalogue::applicationIcon());
     // The desktop matches the windows to the installed entry by this name.
     setDesktopFileName(QStringLiteral(KIRMES_APP_ID));
+    installAccessibleControls();
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::commitData);
     watchTerminationSignals();
 }

@@ -1,5 +1,6 @@
 #include "forms/Label.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 Label::Label(QWidget *parent) : QLabel(parent)
@@ -24,6 +25,11 @@ void Label::fitToText()
 {
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text()), metrics.height());
+}
+
+bool Label::isClickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Label::clicked));
 }
 
 bool Label::event(QEvent *event)

@@ -20,6 +20,9 @@ public:
     bool isOpaque() const { return autoFillBackground(); }
     void setOpaque(bool on) { setAutoFillBackground(on); }
 
+    // Whether a click does anything here: some handler listens to clicked().
+    bool isClickable() const;
+
 signals:
     void clicked();
 

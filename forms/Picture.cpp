@@ -2,6 +2,7 @@
 
 #include "assets/AssetCatalogue.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,6 +36,11 @@ void Picture::paintEvent(QPaintEvent *)
     const QImage &image = stored->image();
     QPainter painter(this);
     painter.drawImage(0, 0, image);
+}
+
+bool Picture::isClickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Picture::clicked));
 }
 
 void Picture::mousePressEvent(QMouseEvent *event)

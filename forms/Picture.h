@@ -30,6 +30,9 @@ public:
 
     const JpegPicture *picture() const { return stored.get(); }
 
+    // Whether a click does anything here: some handler listens to clicked().
+    bool isClickable() const;
+
 signals:
     void clicked();
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);

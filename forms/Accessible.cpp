@@ -1,0 +1,105 @@
+#include "forms/Accessible.h"
+
+#include "forms/Label.h"
+#include "forms/Picture.h"
+
+#include <QApplication>
+
+namespace {
+
+// A press counts only where a mouse click could land: the control is shown and
+// enabled, and no modal window of the program stands in front of its window.
+bool takesClicks(const QWidget *control)
+{
+    if (!control->isVisible() || !control->isEnabled())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == control->window();
+}
+
+QAccessibleInterface *controlFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Picture"))
+        if (auto *picture = qobject_cast<Picture *>(object))
+            return new AccessiblePicture(picture);
+    if (className == QLatin1String("Label"))
+        if (auto *label = qobject_cast<Label *>(object))
+            return new AccessibleLabel(label);
+    return nullptr;
+}
+
+} // namespace
+
+AccessiblePicture::AccessiblePicture(Picture *picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+
+Picture *AccessiblePicture::picture() const
+{
+    return static_cast<Picture *>(widget());
+}
+
+QAccessible::Role AccessiblePicture::role() const
+{
+    return picture()->isClickable() ? QAccessible::Button : QAccessible::Graphic;
+}
+
+QStringList AccessiblePicture::actionNames() const
+{
+    return picture()->isClickable() ? QStringList{pressAction()} : QStringList{};
+}
+
+void AccessiblePicture::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !picture()->isClickable() || !takesClicks(picture()))
+        return;
+    QMetaObject::invokeMethod(picture(), &Picture::clicked, Qt::QueuedConnection);
+}
+
+QStringList AccessiblePicture::keyBindingsForAction(const QString &) const
+{
+    return {};
+}
+
+AccessibleLabel::AccessibleLabel(Label *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+Label *AccessibleLabel::label() const
+{
+    return static_cast<Label *>(widget());
+}
+
+QString AccessibleLabel::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && label()->accessibleName().isEmpty())
+        return label()->text();
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::Role AccessibleLabel::role() const
+{
+    return label()->isClickable() ? QAccessible::Link : QAccessible::StaticText;
+}
+
+QStringList AccessibleLabel::actionNames() const
+{
+    return label()->isClickable() ? QStringList{pressAction()} : QStringList{};
+}
+
+void AccessibleLabel::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !label()->isClickable() || !takesClicks(label()))
+        return;
+    QMetaObject::invokeMethod(label(), &Label::clicked, Qt::QueuedConnection);
+}
+
+QStringList AccessibleLabel::keyBindingsForAction(const QString &) const
+{
+    return {};
+}
+
+void installAccessibleControls()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(controlFactory);
+}

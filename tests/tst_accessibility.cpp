@@ -1,0 +1,229 @@
+// What a screen reader is told about the pictures and labels, and what its press
+// action does. The same interfaces reach AT-SPI in tests/e2e/accessibility.sh.
+#include "app/Application.h"
+#include "app/Registry.h"
+#include "app/Screen.h"
+#include "forms/Label.h"
+#include "forms/Picture.h"
+#include "forms/Unit1.h"
+#include "forms/Unit6.h"
+#include "game/Main.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QDesktopServices>
+#include <QtTest>
+
+namespace {
+
+Form *hub() { return reinterpret_cast<Form *>(Form1); }
+Form *farewell() { return reinterpret_cast<Form *>(Form6); }
+
+QAccessibleInterface *accessible(QWidget *window, const QString &control)
+{
+    QWidget *widget = window->findChild<QWidget *>(control);
+    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+QStringList visibleWindows()
+{
+    QStringList titles;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != Form1 && window->inherits("Form"))
+            titles << window->windowTitle();
+    return titles;
+}
+
+void hideAllButHub()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != Form1 && window->inherits("Form"))
+            window->hide();
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+
+private slots:
+    void initTestCase();
+    void hubHotspotsArePressableButtons_data();
+    void hubHotspotsArePressableButtons();
+    void everyClickablePictureSaysWhatItDoes();
+    void plainPicturesAndLabelsAreNotPressable_data();
+    void plainPicturesAndLabelsAreNotPressable();
+    void homepageLabelIsALinkThatOpensTheHomepage();
+    void pressOpeningTheGameReturnsBeforeTheGameRuns();
+    void farewellCapsAreJaAndNein();
+    void noPressReachesTheHubBehindTheFarewellDialog();
+
+private:
+    QList<QUrl> opened;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    createStartupForms();
+    hub()->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(hub()));
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+}
+
+void AccessibilityTest::hubHotspotsArePressableButtons_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Friday mat") << "Image3" << "Freitag" << "Kirmesfreitag (21.10.2005)";
+    QTest::newRow("Friday mat, right part") << "Image4" << "Freitag" << "Kirmesfreitag (21.10.2005)";
+    QTest::newRow("Saturday mat") << "Image5" << "Samstag" << "Kirmessamstag (22.10.2005)";
+    QTest::newRow("Sunday mat") << "Image7" << "Sonntag" << "Kirmessonntag (23.10.2005)";
+    QTest::newRow("bottle") << "Image6" << "Kirmesrechner" << "Kirmesrechner";
+    QTest::newRow("pocket computer") << "Image8" << "Anfahrt" << "So findet Ihr zur Kirmes in Tinkeln";
+    QTest::newRow("camera") << "Image10" << "Bildergalerie" << "Bildergalerie";
+}
+
+void AccessibilityTest::hubHotspotsArePressableButtons()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, opens);
+    hideAllButHub();
+    QAccessibleInterface *face = accessible(hub(), control);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QAccessibleActionInterface *actions = face->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(visibleWindows(), QStringList{opens});
+    hideAllButHub();
+}
+
+void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
+{
+    // The game window is made on demand; one is made here so its pictures count too.
+    auto game = std::make_unique<TSwatForm>(hub());
+    int clickable = 0;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (Picture *picture : window->findChildren<Picture *>()) {
+            // Windows owned by this one are visited on their own.
+            if (!picture->isClickable() || picture->window() != window)
+                continue;
+            ++clickable;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(picture);
+            const QString where = window->objectName() + QLatin1Char('.') + picture->objectName();
+            QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(where));
+            QVERIFY2(!picture->accessibleDescription().trimmed().isEmpty(), qPrintable(where));
+            QVERIFY2(face->text(QAccessible::Description) != face->text(QAccessible::Name), qPrintable(where));
+            QCOMPARE(face->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        }
+    }
+    game.reset();
+    Screen::instance().setCursor(crDefault);
+    // Eight on the hub, Ja on the farewell dialog, the start picture of the game.
+    QCOMPARE(clickable, 10);
+}
+
+void AccessibilityTest::plainPicturesAndLabelsAreNotPressable_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("banner") << "Image1" << QAccessible::Graphic << "Kirmes Tinkeln, 21. bis 23. Oktober";
+    QTest::newRow("countdown heading") << "Label1" << QAccessible::StaticText << "Countdown ";
+}
+
+void AccessibilityTest::plainPicturesAndLabelsAreNotPressable()
+{
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QAccessibleInterface *face = accessible(hub(), control);
+    QCOMPARE(face->role(), role);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QVERIFY(face->actionInterface()->actionNames().isEmpty());
+}
+
+void AccessibilityTest::homepageLabelIsALinkThatOpensTheHomepage()
+{
+    opened.clear();
+    QAccessibleInterface *link = accessible(hub(), "Label3");
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral(KIRMES_HOMEPAGE_HOST " "));
+    QVERIFY(!link->text(QAccessible::Description).isEmpty());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(opened, QList<QUrl>{QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS))});
+}
+
+void AccessibilityTest::pressOpeningTheGameReturnsBeforeTheGameRuns()
+{
+    // A press that opens a modal window must not keep the screen reader's call
+    // waiting until that window is closed again.
+    bool gameShown = false;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, this, [&gameShown] {
+        if (auto *game = reinterpret_cast<QWidget *>(SwatForm); game && game->isVisible()) {
+            gameShown = true;
+            game->close();
+        }
+    });
+    closer.start();
+    QAccessibleInterface *console = accessible(hub(), "Image9");
+    QCOMPARE(console->text(QAccessible::Name), QStringLiteral("Spiel Zoz ize Zoridizuzore"));
+    console->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!gameShown);
+    QTRY_VERIFY(gameShown);
+    QTRY_VERIFY(!SwatForm);
+}
+
+void AccessibilityTest::farewellCapsAreJaAndNein()
+{
+    QAccessibleInterface *ja = accessible(farewell(), "Image1");
+    QAccessibleInterface *nein = accessible(farewell(), "Image2");
+    QCOMPARE(ja->text(QAccessible::Name), QStringLiteral("Ja"));
+    QCOMPARE(ja->role(), QAccessible::Button);
+    QCOMPARE(nein->text(QAccessible::Name), QStringLiteral("Nein"));
+    // Nein cannot be clicked, so it offers no press either.
+    QCOMPARE(nein->role(), QAccessible::Graphic);
+    QVERIFY(nein->actionInterface()->actionNames().isEmpty());
+
+    // Pressing Ja closes the dialog as a click would: the result is 4 (retry).
+    QTimer::singleShot(0, this, [ja] { ja->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+    QCOMPARE(farewell()->showModal(), int(mrRetry));
+}
+
+void AccessibilityTest::noPressReachesTheHubBehindTheFarewellDialog()
+{
+    hideAllButHub();
+    QStringList whileModal;
+    QTimer::singleShot(0, this, [&whileModal] {
+        accessible(hub(), "Image6")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(50);
+        whileModal = visibleWindows();
+        farewell()->close();
+    });
+    farewell()->showModal();
+    QCOMPARE(whileModal, QStringList{QStringLiteral("Tschüss !!! Bis dann.....")});
+    QTest::qWait(50);
+    QCOMPARE(visibleWindows(), QStringList{});
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    AccessibilityTest test;
+    const int failures = QTest::qExec(&test, argc, argv);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    return failures;
+}
+
+#include "tst_accessibility.moc"
