@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -68,7 +69,20 @@ quint16 le16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
 
 QCursor CursorImage::toCursor() const
 {
-    return QCursor(QPixmap::fromImage(image), hotspot.x(), hotspot.y());
+    return toCursor(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+}
+
+QCursor CursorImage::toCursor(qreal devicePixelRatio) const
+{
+    if (devicePixelRatio == 1.0 || image.isNull())
+        return QCursor(QPixmap::fromImage(image), hotspot.x(), hotspot.y());
+    // The X11 window system shows a cursor pixmap at its size in device pixels
+    // and takes the hotspot as given, whatever ratio the pixmap is marked with;
+    // so the enlarged cursor is handed over in device pixels throughout.
+    const QSize size = (QSizeF(image.size()) * devicePixelRatio).toSize();
+    const QImage enlarged = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPoint spot(int(hotspot.x() * devicePixelRatio), int(hotspot.y() * devicePixelRatio));
+    return QCursor(QPixmap::fromImage(enlarged), spot.x(), spot.y());
 }
 
 namespace AssetCatalogue {

@@ -17,7 +17,11 @@ struct CursorImage
 {
     QImage image;
     QPoint hotspot;
+    // The cursor for the application's screens: enlarged with their device pixel ratio.
     QCursor toCursor() const;
+    // The cursor for a screen with the given device pixel ratio: every pixel
+    // repeated to the enlarged size, the hotspot moved with it.
+    QCursor toCursor(qreal devicePixelRatio) const;
 };
 
 // Every picture, bitmap, cursor and icon the program shows travels inside it as

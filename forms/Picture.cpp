@@ -35,6 +35,10 @@ void Picture::paintEvent(QPaintEvent *)
         return;
     const QImage &image = stored->image();
     QPainter painter(this);
+    // On a high-density screen the picture is enlarged with the window; smooth
+    // scaling keeps it from turning blocky. At 1:1 it is copied pixel for pixel.
+    if (devicePixelRatioF() != 1.0)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, image);
 }
 
