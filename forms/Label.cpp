@@ -49,23 +49,16 @@ void Label::changeEvent(QEvent *event)
 
 void Label::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        leftPressed = true;
-    event->accept();
+    clicks.press(event);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !leftPressed)
-        return;
-    leftPressed = false;
-    if (rect().contains(event->position().toPoint()))
+    if (clicks.release(event, rect()))
         emit clicked();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    leftPressed = false;
-    event->accept();
+    clicks.doubleClick(event);
 }

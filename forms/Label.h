@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/ClickTracker.h"
+
 #include <QLabel>
 
 // A label control: one line, left-aligned, sized to its text. When the text
@@ -36,5 +38,5 @@ protected:
 private:
     void fitToText();
 
-    bool leftPressed = false;
+    ClickTracker clicks;
 };

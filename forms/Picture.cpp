@@ -49,26 +49,18 @@ bool Picture::isClickable() const
 
 void Picture::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        leftPressed = true;
-    event->accept();
+    clicks.press(event);
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !leftPressed)
-        return;
-    leftPressed = false;
-    if (rect().contains(event->position().toPoint()))
+    if (clicks.release(event, rect()))
         emit clicked();
 }
 
 void Picture::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click starts no click of its own.
-    leftPressed = false;
-    event->accept();
+    clicks.doubleClick(event);
 }
 
 void Picture::mouseMoveEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/ClickTracker.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -48,5 +50,5 @@ private:
     QString key;
     std::unique_ptr<JpegPicture> stored;
     bool sizeToPicture = false;
-    bool leftPressed = false;
+    ClickTracker clicks;
 };
