@@ -106,9 +106,14 @@ std::unique_ptr<JpegPicture> windowPicture(const QString &key)
     return std::make_unique<JpegPicture>(data(key));
 }
 
+QImage decodeIcon(const QByteArray &file)
+{
+    return QImage::fromData(file, "ICO");
+}
+
 QImage applicationIconImage()
 {
-    return QImage::fromData(data(QStringLiteral("MAINICON")), "ICO");
+    return decodeIcon(data(QStringLiteral("MAINICON")));
 }
 
 QIcon applicationIcon()
@@ -122,7 +127,7 @@ QIcon windowIcon(const QString &key)
     const QByteArray bytes = data(key);
     if (bytes.isEmpty())
         return applicationIcon();
-    return QIcon(QPixmap::fromImage(QImage::fromData(bytes, "ICO")));
+    return QIcon(QPixmap::fromImage(decodeIcon(bytes)));
 }
 
 QImage decodeDib(const QByteArray &dib)

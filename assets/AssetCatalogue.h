@@ -53,5 +53,6 @@ std::optional<CursorImage> cursor(const QString &name);
 // Decoders for the Windows formats, exposed for tests.
 QImage decodeDib(const QByteArray &dib);
 std::optional<CursorImage> decodeCursor(const QByteArray &file);
+QImage decodeIcon(const QByteArray &file);
 
 } // namespace AssetCatalogue

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -24,6 +25,13 @@ struct ErrorManager
 
 void onMessage(j_common_ptr, int) {}
 
+// Ends a progressive picture whose scans go on past the limit.
+void onProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > Jpeg::ScanLimit)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
+
 // The libjpeg work runs in a plain C-style frame so that longjmp skips no C++
 // destructor; the error number is turned into the program's error afterwards.
 template <class Work> int runDecoder(const QByteArray &data, Work &&work)
@@ -39,6 +47,9 @@ template <class Work> int runDecoder(const QByteArray &data, Work &&work)
         return code;
     }
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = onProgress;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
@@ -79,9 +90,14 @@ QImage decode(const QByteArray &data)
     QImage image;
     // The image is allocated before decoding starts, so a longjmp leaves nothing behind.
     const int code = runDecoder(data, [&image](jpeg_decompress_struct &cinfo) {
+        if ((long long)cinfo.image_width * cinfo.image_height > Jpeg::PixelLimit)
+            ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, 0);
         cinfo.out_color_space = JCS_RGB;
         jpeg_start_decompress(&cinfo);
         image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+        // Without memory for the picture the decoder would write nowhere.
+        if (image.isNull())
+            ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
         while (cinfo.output_scanline < cinfo.output_height) {
             JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
             jpeg_read_scanlines(&cinfo, &row, 1);

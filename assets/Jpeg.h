@@ -5,6 +5,14 @@
 
 namespace Jpeg {
 
+// Pictures beyond these limits are refused with "JPEG-Fehler #n" (the decoder's
+// numbers for "image too big" and for a bad progression): a few damaged bytes
+// could otherwise ask for gigabytes of memory or for thousands of passes over
+// the picture. The catalogue's pictures stay far below both (at most 241,164
+// pixels and 10 scans).
+inline constexpr long long PixelLimit = 4LL * 1024 * 1024;
+inline constexpr int ScanLimit = 500;
+
 struct Header
 {
     int width = 0;
@@ -21,7 +29,8 @@ Header readHeader(const QByteArray &data);
 
 // Decodes the scans into a 24-bit RGB image with libjpeg's default settings
 // (accurate integer IDCT, fancy upsampling), stopping at the first end-of-image
-// marker. Errors as readHeader.
+// marker. Errors as readHeader; pictures above PixelLimit or with more than
+// ScanLimit scans raise it too.
 QImage decode(const QByteArray &data);
 
 // How many scan decodes the process has run; lets tests and benchmarks see that

@@ -72,7 +72,7 @@ private slots:
 
 private:
     QList<QUrl> opened;
-    ErrorBoxCatcher *errors = nullptr;
+    std::unique_ptr<ErrorBoxCatcher> errors;
 };
 
 void HubTest::initTestCase()
@@ -84,7 +84,7 @@ void HubTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(hub()));
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
-    errors = new ErrorBoxCatcher;
+    errors = std::make_unique<ErrorBoxCatcher>();
 }
 
 void HubTest::layoutAsDesigned()

@@ -1,0 +1,217 @@
+// Fault drills: what a visitor's machine may do to the program. No CUPS
+// scheduler at all, a pasted text of a million characters in the calculator,
+// picture bytes that ask for gigabytes or for endless scans. Each ends in the
+// program's own message, and the window goes on working afterwards.
+
+#include "ErrorBoxCatcher.h"
+
+#include "app/AppError.h"
+#include "app/Application.h"
+#include "app/Screen.h"
+#include "assets/AssetCatalogue.h"
+#include "assets/Jpeg.h"
+#include "forms/Label.h"
+#include "forms/MapPrint.h"
+#include "forms/Picture.h"
+#include "forms/Unit5.h"
+#include "forms/Unit7.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+// A copy of a catalogue picture whose frame header claims width x height.
+QByteArray withFrameSize(const QString &key, int width, int height)
+{
+    QByteArray bytes = AssetCatalogue::data(key);
+    for (const char marker : {'\xC0', '\xC2'}) {
+        const qsizetype frame = bytes.indexOf(QByteArray("\xFF") + marker);
+        if (frame < 0)
+            continue;
+        bytes[frame + 5] = char(height >> 8);
+        bytes[frame + 6] = char(height & 0xFF);
+        bytes[frame + 7] = char(width >> 8);
+        bytes[frame + 8] = char(width & 0xFF);
+        return bytes;
+    }
+    return {};
+}
+
+// A progressive catalogue picture whose first scan is repeated over and over:
+// each repetition is another full pass for the decoder.
+QByteArray withRepeatedScan(const QString &key, int repetitions)
+{
+    const QByteArray bytes = AssetCatalogue::data(key);
+    const qsizetype scan = bytes.indexOf("\xFF\xDA");
+    const qsizetype header = scan + 2 + ((uchar(bytes[scan + 2]) << 8) | uchar(bytes[scan + 3]));
+    qsizetype end = header;
+    // The scan's data runs up to the next marker (stuffed zeros and restarts aside).
+    while (end + 1 < bytes.size()
+           && !(uchar(bytes[end]) == 0xFF && bytes[end + 1] != 0 && (uchar(bytes[end + 1]) & 0xF8) != 0xD0))
+        ++end;
+    return bytes.left(end) + bytes.mid(scan, end - scan).repeated(repetitions) + bytes.mid(end);
+}
+
+QString jpegError(int code)
+{
+    return QStringLiteral("JPEG-Fehler #%1").arg(code);
+}
+
+} // namespace
+
+class FaultDrillTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutSchedulerThereIsNoDefaultPrinter();
+    void millionCharacterPaste_data();
+    void millionCharacterPaste();
+    void hostilePictureIsRefused_data();
+    void hostilePictureIsRefused();
+    void refusedPictureStaysBlankWithoutFurtherErrors();
+};
+
+void FaultDrillTest::withoutSchedulerThereIsNoDefaultPrinter()
+{
+    QVERIFY(!QFile::exists(qEnvironmentVariable("CUPS_SERVER")));
+    TForm7 form;
+    form.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Screen::instance().setCursor(crMalet);
+    auto *button = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    ErrorBoxCatcher catcher;
+    // Twice: a failed attempt leaves no document behind that would refuse the next.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(catcher.boxes.size(), attempt);
+        QCOMPARE(catcher.boxes.last().text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
+        QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
+        QCOMPARE(Screen::instance().cursor(), int(crMalet));
+        QVERIFY(!PrintDocument::inProgress());
+    }
+    Screen::instance().setCursor(crDefault);
+}
+
+void FaultDrillTest::millionCharacterPaste_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("isNumber");
+
+    QTest::newRow("letters") << QString(1000000, QLatin1Char('a')) << false;
+    QTest::newRow("digits beyond any double") << QString(1000000, QLatin1Char('9')) << false;
+    QTest::newRow("blanks") << QString(1000000, QLatin1Char(' ')) << false;
+    QTest::newRow("a tiny number") << QStringLiteral("0,") + QString(999997, QLatin1Char('0')) + QLatin1Char('1') << true;
+}
+
+void FaultDrillTest::millionCharacterPaste()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, isNumber);
+
+    TForm5 form;
+    form.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    edit->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    // Ctrl+V as the keyboard sends it: the control character 22 as its text.
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    QApplication::sendEvent(edit, &paste);
+    const QString entry = edit->text();
+    QVERIFY(!entry.isEmpty());
+    QVERIFY(pasted.startsWith(entry));
+
+    ErrorBoxCatcher catcher;
+    QTest::keyClick(edit, Qt::Key_Return);
+    const Label *beer = form.findChild<Label *>(QStringLiteral("Label10"));
+    if (isNumber) {
+        QVERIFY(catcher.boxes.isEmpty());
+        QCOMPARE(beer->text(), QStringLiteral("0,00 Liter Bier."));
+    } else {
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].text, QStringLiteral("'%1' ist kein gültiger Gleitkommawert.").arg(entry));
+        QVERIFY(beer->text().isEmpty());
+    }
+
+    // The calculator goes on as before.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("15"));
+    QCOMPARE(edit->text(), QStringLiteral("15"));
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(beer->text(), QStringLiteral("3,00 Liter Bier."));
+    QCOMPARE(catcher.boxes.size(), isNumber ? 0 : 1);
+}
+
+void FaultDrillTest::hostilePictureIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    // Without the limits these ask for 12.7 GB of picture and 2.7 GB of
+    // coefficients, and for a thousand passes over the picture.
+    QTest::newRow("baseline of 65000 x 65000") << withFrameSize(QStringLiteral("Form8.Image1"), 65000, 65000)
+                                               << jpegError(JERR_IMAGE_TOO_BIG);
+    QTest::newRow("progressive of 30000 x 30000") << withFrameSize(QStringLiteral("Form1.Image1"), 30000, 30000)
+                                                  << jpegError(JERR_IMAGE_TOO_BIG);
+    QTest::newRow("one pixel over the limit") << withFrameSize(QStringLiteral("Form8.Image1"), 2049, 2048)
+                                              << jpegError(JERR_IMAGE_TOO_BIG);
+    QTest::newRow("a thousand scans") << withRepeatedScan(QStringLiteral("SwatForm.Image2"), 1000)
+                                      << jpegError(JERR_BAD_PROGRESSION);
+}
+
+void FaultDrillTest::hostilePictureIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+
+    // The header alone is harmless and still read.
+    QVERIFY(Jpeg::readHeader(bytes).width > 0);
+    try {
+        Jpeg::decode(bytes);
+        QFAIL("the picture was decoded");
+    } catch (const AppError &raised) {
+        QCOMPARE(raised.message(), error);
+    }
+}
+
+void FaultDrillTest::refusedPictureStaysBlankWithoutFurtherErrors()
+{
+    // At the limit a picture is still decoded: the limit refuses only what lies beyond.
+    const QByteArray atLimit = withFrameSize(QStringLiteral("Form8.Image1"), 2048, 2048);
+    try {
+        QCOMPARE(Jpeg::decode(atLimit).size(), QSize(2048, 2048));
+    } catch (const AppError &raised) {
+        QVERIFY2(raised.message() != jpegError(JERR_IMAGE_TOO_BIG), "refused at the limit");
+    }
+    QCOMPARE(Jpeg::decode(withRepeatedScan(QStringLiteral("SwatForm.Image2"), Jpeg::ScanLimit - 10)).size(),
+             QSize(104, 21));
+
+    // A window picture that is refused raises its error once and then paints nothing.
+    JpegPicture picture(withFrameSize(QStringLiteral("Form8.Image1"), 65000, 65000));
+    QCOMPARE(picture.width(), 65000);
+    QVERIFY_THROWS_EXCEPTION(AppError, picture.image());
+    QVERIFY(picture.image().isNull());
+}
+
+int main(int argc, char *argv[])
+{
+    // The printing layer looks for a scheduler at an address where none runs,
+    // and no user settings name a printer.
+    QTemporaryDir home;
+    qputenv("CUPS_SERVER", (home.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    Application app(argc, argv);
+    FaultDrillTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faultdrills.moc"
