@@ -45,6 +45,7 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libjpeg
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "the package does not depend on $library"
 done
 grep -Eq '(^|, )xdg-utils( |,|$)' <<<"$recommends" || fail "the package does not recommend xdg-utils"
+dpkg-deb -f "$deb" Description | grep -q '„Zoz ize Zoridizuzore“\.$' || fail "the description lost its words"
 echo "ok - it depends on the linked libraries and recommends xdg-utils"
 
 dpkg-deb -x "$deb" "$work/root"
