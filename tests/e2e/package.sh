@@ -26,6 +26,12 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo -n true 2>/dev/null || { echo "SKIP: installing the package needs root or sudo without a password"; exit 77; }
   as_root=(sudo -n)
 fi
+# One package test at a time on this machine: another one's removal would pull
+# the package from under this one.
+lock=/tmp/kirmes-package-test.lock
+touch "$lock" 2>/dev/null || true
+exec 9<"$lock"
+flock -w 240 9 || fail "another package test holds the lock"
 if dpkg-query -W -f='${Status}' kirmes 2>/dev/null | grep -q 'install ok installed'; then
   echo "SKIP: a kirmes package is installed on this machine already; it is left alone"
   exit 77
