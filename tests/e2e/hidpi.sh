@@ -6,6 +6,7 @@
 # with openbox and stops it at the end.
 #   hidpi.sh <path to the Kirmes program>
 set -euo pipefail
+. "$(dirname "$0")/desktop.sh"
 program=$(realpath "$1")
 work=$(mktemp -d)
 pids=()
@@ -16,17 +17,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; import -window root /tmp/kirmes-hidpi-failure.png 2>/dev/null || true; exit 1; }
 
-# A free display number of our own.
-for n in $(seq 370 470); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_desktop 370 1920x1440
 
 wait_for_window() { # title pattern -> window id
   local id=""

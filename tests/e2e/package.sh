@@ -6,6 +6,7 @@
 # package removed again at the end.
 #   package.sh <build folder>
 set -euo pipefail
+. "$(dirname "$0")/desktop.sh"
 build=$(realpath "$1")
 work=$(mktemp -d)
 pids=()
@@ -76,16 +77,7 @@ installed=yes
 echo "ok - apt-get installs the package"
 
 # Started as the desktop starts it: the entry's command line, found on the PATH.
-for n in $(seq 480 580); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_desktop 480
 command_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop" | sed 's/ *%[fFuUick]//g')
 [ "$(env PATH=/usr/bin:/bin sh -c "command -v ${command_line%% *}")" = /usr/bin/Kirmes ] \
   || fail "the entry's command '$command_line' is not the installed program"

@@ -3,6 +3,7 @@
 # by xdotool as a user would. Starts its own display and stops it at the end.
 #   real_window.sh <path to the Kirmes program>
 set -euo pipefail
+. "$(dirname "$0")/desktop.sh"
 program=$1
 work=$(mktemp -d)
 pids=()
@@ -13,17 +14,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/kirmes-e2e-failure.png; exit 1; }
 
-# A free display number of our own.
-for n in $(seq 150 250); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_desktop 150
 
 wait_for_window() { # title pattern -> window id
   local id=""

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A desktop without a web browser: the hub's homepage label asks the desktop to
+# open the fair's homepage, which fails without a word; the program shows
+# nothing and goes on. A first run with a stand-in browser shows that the click
+# does reach the label. Starts its own virtual X display and stops it at the end.
+#   no_browser.sh <path to the Kirmes program> <homepage address>
+set -euo pipefail
+program=$1
+address=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null | tail -20; exit 1; }
+
+for n in $(seq 150 250); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+wait_for_window() { # title pattern -> window id
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program with the given search path for programs; sets pid and hub.
+start() {
+  env -u BROWSER PATH="$1" XDG_RUNTIME_DIR="$work" "$program" >"$work/$2.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
+  sleep 0.3
+}
+
+stop() {
+  kill -TERM "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  set +e
+  wait "$pid"
+  local status=$?
+  set -e
+  [ "$status" = 0 ] || fail "exit code $status"
+}
+
+# With a stand-in browser the click on the label opens the homepage in it.
+mkdir -p "$work/browser" "$work/nothing"
+cat >"$work/browser/xdg-open" <<SCRIPT
+#!/bin/sh
+echo "\$1" >"$work/opened"
+SCRIPT
+chmod +x "$work/browser/xdg-open"
+start "$work/browser" with-browser
+xdotool mousemove --window "$hub" 300 35 click 1
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+[ "$(cat "$work/opened" 2>/dev/null)" = "$address" ] || fail "the stand-in browser was not asked for $address"
+stop
+echo "ok - with a browser the homepage label opens $address"
+
+# Without any: nothing comes up, nothing is started, and the program goes on.
+start "$work/nothing" without-browser
+windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+xdotool mousemove --window "$hub" 300 35 click 1
+sleep 1.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
+[ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = "$windows" ] || fail "a window came up"
+[ -z "$(pgrep -P "$pid" || true)" ] || fail "a program was started"
+xdotool mousemove --window "$hub" 540 300 click 1
+wait_for_window '^Kirmesrechner$' >/dev/null || fail "the program no longer answers a click on the bottle"
+stop
+echo "ok - without a browser a click on the homepage label shows nothing and the program goes on"
+echo "2 passed, 0 failed"
