@@ -5,6 +5,7 @@
 # does reach the label. Starts its own virtual X display and stops it at the end.
 #   no_browser.sh <path to the Kirmes program> <homepage address>
 set -euo pipefail
+. "$(dirname "$0")/desktop.sh"
 program=$1
 address=$2
 work=$(mktemp -d)
@@ -16,16 +17,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null | tail -20; exit 1; }
 
-for n in $(seq 150 250); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_desktop 150
 
 wait_for_window() { # title pattern -> window id
   local id=""
