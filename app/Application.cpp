@@ -55,7 +55,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
-    // The windows name the fonts of their design; the desktop supplies metric-compatible faces.
+    // The windows ask for the installed faces (app/Fonts.h); these substitutions
+    // catch any design name asked for directly.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitutions(QStringLiteral("Arial Black"),
@@ -106,10 +107,8 @@ void Application::adopt(Form *form)
 
 int Application::run()
 {
-    if (Form *main = mainForm()) {
-        main->setProperty("centred", true);
+    if (Form *main = mainForm())
         main->showModeless();
-    }
     if (!terminating)
         exec();
     destroyForms();
