@@ -3,9 +3,27 @@
 #include "assets/AssetCatalogue.h"
 #include "Feedback.h"
 
+#include <QBuffer>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 KIRMES_FEEDBACK_COUNTERS
+
+// Qt reads icons through a plugin; without it every input would come back empty
+// and the target would fuzz nothing.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    QImage sample(16, 16, QImage::Format_ARGB32);
+    sample.fill(Qt::darkBlue);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    if (!sample.save(&file, "ICO") || AssetCatalogue::decodeIcon(file.data()).size() != QSize(16, 16)) {
+        std::fprintf(stderr, "fuzz_icon: Qt's icon reader is missing\n");
+        std::abort();
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
