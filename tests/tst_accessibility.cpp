@@ -1,5 +1,7 @@
 // What a screen reader is told about the pictures and labels, and what its press
 // action does. The same interfaces reach AT-SPI in tests/e2e/accessibility.sh.
+#include "WindowSet.h"
+
 #include "app/Application.h"
 #include "app/Registry.h"
 #include "app/Screen.h"
@@ -23,22 +25,6 @@ QAccessibleInterface *accessible(QWidget *window, const QString &control)
 {
     QWidget *widget = window->findChild<QWidget *>(control);
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-}
-
-QStringList visibleWindows()
-{
-    QStringList titles;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window != Form1 && window->inherits("Form"))
-            titles << window->windowTitle();
-    return titles;
-}
-
-void hideAllButHub()
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != Form1 && window->inherits("Form"))
-            window->hide();
 }
 
 } // namespace

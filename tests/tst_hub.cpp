@@ -1,4 +1,5 @@
 #include "ErrorBoxCatcher.h"
+#include "WindowSet.h"
 
 #include "app/Application.h"
 #include "app/Random.h"
@@ -27,22 +28,6 @@ QWidget *clickAt(Form *window, QPoint point)
     const QPoint local = receiver->mapFrom(window->client(), point);
     QTest::mouseClick(receiver, Qt::LeftButton, {}, local);
     return target;
-}
-
-QStringList visibleWindows()
-{
-    QStringList titles;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window != Form1 && window->inherits("Form"))
-            titles << window->windowTitle();
-    return titles;
-}
-
-void hideAllButHub()
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != Form1 && window->inherits("Form"))
-            window->hide();
 }
 
 } // namespace

@@ -16,3 +16,15 @@ start_desktop() {
   pids+=($!)
   sleep 0.5
 }
+
+# Waits up to ten seconds for a visible window whose title matches the pattern
+# and prints its id.
+wait_for_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

@@ -19,16 +19,6 @@ fail() { echo "FAIL: $*"; import -window root /tmp/kirmes-hidpi-failure.png 2>/d
 
 start_desktop 370 1920x1440
 
-wait_for_window() { # title pattern -> window id
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 # The cursor shown now: "width height xhot yhot" and its pixels, one per line.
 cursor_image() {
   /usr/bin/python3 - <<'PY'

@@ -19,16 +19,6 @@ fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null | tail -20; exit 1; }
 
 start_desktop 150
 
-wait_for_window() { # title pattern -> window id
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 # Starts the program with the given search path for programs; sets pid and hub.
 start() {
   env -u BROWSER PATH="$1" XDG_RUNTIME_DIR="$work" "$program" >"$work/$2.log" 2>&1 &

@@ -16,16 +16,6 @@ fail() { echo "FAIL: $*"; [ -n "${DISPLAY:-}" ] && import -window root "$work/fa
 
 start_desktop 150
 
-wait_for_window() { # title pattern -> window id
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 start_program() {
   XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
