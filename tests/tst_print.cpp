@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -30,13 +31,22 @@ QString socketPath()
     return state() + QStringLiteral("/cups.sock");
 }
 
+// Runs a CUPS command against the private scheduler, trying again for a few
+// seconds when the scheduler turns the connection away for a moment.
 QString run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << program << arguments << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    for (int attempt = 1;; ++attempt) {
+        QProcess process;
+        process.start(program, arguments);
+        const bool done = process.waitForFinished(60000) && process.exitCode() == 0;
+        if (done)
+            return QString::fromUtf8(process.readAllStandardOutput());
+        if (attempt == 20) {
+            qWarning() << program << arguments << process.readAllStandardError();
+            return QString::fromUtf8(process.readAllStandardOutput());
+        }
+        QThread::msleep(200);
+    }
 }
 
 QStringList printedFiles()
