@@ -84,20 +84,22 @@ xdotool mousemove --window "$dialog" 119 134 click 1
 expect_exit_zero "Ja"
 echo "ok - a click on Ja ends the program with exit code 0"
 
+# A new run up to the farewell dialog, through a close request on the hub.
+start_up_to_farewell() {
+  start_program
+  wait_for_window '^Kirmes in Tinkeln' >/dev/null || fail "the hub did not appear"
+  wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
+  wait_for_window 'Bis dann' >/dev/null || fail "the farewell dialog did not appear"
+}
+
 # The window system's close command on the dialog, which has no close box, is a Ja too.
-start_program
-wait_for_window '^Kirmes in Tinkeln' >/dev/null || fail "the hub did not appear again"
-wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
-wait_for_window 'Bis dann' >/dev/null || fail "the farewell dialog did not appear again"
+start_up_to_farewell
 wmctrl -c 'Bis dann'
 expect_exit_zero "closing the farewell dialog from the window manager"
 echo "ok - closing the farewell dialog from the window manager ends the program with exit code 0"
 
 # Told to terminate (a log-off) while the dialog is up: the program ends all the same.
-start_program
-wait_for_window '^Kirmes in Tinkeln' >/dev/null || fail "the hub did not appear a third time"
-wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
-wait_for_window 'Bis dann' >/dev/null || fail "the farewell dialog did not appear a third time"
+start_up_to_farewell
 kill -TERM "$program_pid"
 expect_exit_zero "a termination signal"
 echo "ok - a termination signal during the farewell dialog ends the program with exit code 0"
