@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -102,9 +102,12 @@ QString formatFixed2(double value, const QString &decimalSeparator)
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    // 18 significant digits: d.ddddddddddddddddde±x
+    // 18 significant digits: d.ddddddddddddddddde±x. to_chars writes the same
+    // digits as printf's "%.17e" but always with a point, whatever locale the C
+    // library is in (Qt puts it in the user's at start-up).
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.17e", value);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific, 17);
+    *written.ptr = '\0';
     const char *read = buffer;
     const bool negative = *read == '-';
     if (negative)
