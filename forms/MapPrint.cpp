@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
 
@@ -76,21 +77,71 @@ bool printerAcceptsJobs(const QString &printerName)
     return accepts;
 }
 
-namespace {
-bool documentInProgress = false;
+QString systemErrorMessage(int code, const QString &text)
+{
+    return QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(code).arg(text);
 }
+
+namespace {
+
+// Whether the printing system answers at all. libcups reports a scheduler it
+// cannot reach as "no default destination", so the connection is tried first;
+// its error number is the system's reason.
+void requireScheduler()
+{
+    const QByteArray port = QByteArray::number(ippPort());
+    errno = 0;
+    http_addrlist_t *addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
+    int socket = -1;
+    http_addrlist_t *connected = addresses ? httpAddrConnect2(addresses, &socket, 10000, nullptr) : nullptr;
+    const int reason = errno ? errno : EHOSTDOWN;
+    if (connected)
+        httpAddrClose(nullptr, socket);
+    httpAddrFreeList(addresses);
+    if (!connected)
+        throw AppError(systemErrorMessage(reason, QString::fromLocal8Bit(std::strerror(reason))));
+}
+
+} // namespace
+
+QString defaultPrinterName()
+{
+    requireScheduler();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest)
+        throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
+    QString name = QString::fromLocal8Bit(dest->name);
+    if (dest->instance)
+        name += QLatin1Char('/') + QString::fromLocal8Bit(dest->instance);
+    cupsFreeDests(1, dest);
+    return name;
+}
+
+namespace {
+
+bool documentInProgress = false;
+
+// The program's printer binds to the default printer on its first use and keeps
+// that binding for the run; a default chosen later does not move it.
+QString &boundPrinter()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
 
 PrintDocument::PrintDocument()
 {
     if (documentInProgress)
         throw AppError(QStringLiteral("Druckvorgang läuft"));
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull())
-        throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
-    if (!printerAcceptsJobs(defaultPrinter.printerName()))
+    if (boundPrinter().isEmpty())
+        boundPrinter() = defaultPrinterName();
+    const QPrinterInfo bound = QPrinterInfo::printerInfo(boundPrinter());
+    if (bound.isNull() || !printerAcceptsJobs(boundPrinter()))
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
 
-    printer = std::make_unique<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+    printer = std::make_unique<QPrinter>(bound, QPrinter::HighResolution);
     printer->setResolution(300);
     printer->setDocName(QString());
     // The page is the printer's whole printable area, without margins of Qt's own.

@@ -37,7 +37,16 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::functio
 // swallow the handout without a word, since the printer layer reports nothing.
 bool printerAcceptsJobs(const QString &printerName);
 
-// One document on the system's default printer at 300 dots per inch, with no
+// The toolkit's system-error text: the code and the system's words for it.
+QString systemErrorMessage(int code, const QString &text);
+
+// The name of the system's default printer (with its instance after a slash).
+// Raises "Zur Zeit ist kein Standard-Drucker gewählt" when there is none, and
+// the system-error message when the printing system cannot be asked.
+QString defaultPrinterName();
+
+// One document on the program's printer, which is the system's default printer
+// as it was at the first document of the run, at 300 dots per inch, with no
 // dialog and an empty document name. It begins on construction, which raises
 // "Druckvorgang läuft" while another document of this program is in progress,
 // "Zur Zeit ist kein Standard-Drucker gewählt" when there is no default printer,

@@ -70,7 +70,7 @@ class FaultDrillTest : public QObject
     Q_OBJECT
 
 private slots:
-    void withoutSchedulerThereIsNoDefaultPrinter();
+    void withoutSchedulerPrintingShowsTheSystemError();
     void millionCharacterPaste_data();
     void millionCharacterPaste();
     void hostilePictureIsRefused_data();
@@ -78,7 +78,7 @@ private slots:
     void refusedPictureStaysBlankWithoutFurtherErrors();
 };
 
-void FaultDrillTest::withoutSchedulerThereIsNoDefaultPrinter()
+void FaultDrillTest::withoutSchedulerPrintingShowsTheSystemError()
 {
     QVERIFY(!QFile::exists(qEnvironmentVariable("CUPS_SERVER")));
     TForm7 form;
@@ -91,7 +91,11 @@ void FaultDrillTest::withoutSchedulerThereIsNoDefaultPrinter()
     for (int attempt = 1; attempt <= 2; ++attempt) {
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(catcher.boxes.size(), attempt);
-        QCOMPARE(catcher.boxes.last().text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
+        // The printing system could not be asked at all: that is no missing
+        // default printer but a system error, with the code and the system's words.
+        const QString text = catcher.boxes.last().text;
+        QVERIFY2(QRegularExpression(QStringLiteral("^Systemfehler\\.  Code: [1-9][0-9]*\\.\n.+$")).match(text).hasMatch(),
+                 qPrintable(text));
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crMalet));
         QVERIFY(!PrintDocument::inProgress());

@@ -92,6 +92,17 @@ QList<PrintedLine> printedLines(const QString &pdf)
     return lines;
 }
 
+// A cups-pdf queue of the private scheduler's own cups-pdf instance.
+void addQueue(const QString &name)
+{
+    QFile instance(state() + QStringLiteral("/instance"));
+    QVERIFY(instance.open(QIODevice::ReadOnly));
+    const QString uri = QStringLiteral("cups-pdf:/") + QString::fromUtf8(instance.readAll()).trimmed();
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-p"), name, QStringLiteral("-E"),
+                                    QStringLiteral("-v"), uri, QStringLiteral("-P"),
+                                    QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
+}
+
 // The cups-pdf queue prints on the whole sheet (its imageable area is the full
 // page), so the printable area's corner is the sheet's corner.
 const QPoint printableOrigin(0, 0);
@@ -106,9 +117,10 @@ class PrintTest : public QObject
 
 private slots:
     void initTestCase();
-    void handoutIsPrintedOnTheDefaultPrinter();
-    void queueThatRefusesJobsIsAnInvalidPrinter();
     void withoutDefaultPrinterNothingIsPrinted();
+    void handoutIsPrintedOnTheDefaultPrinter();
+    void printerKeepsTheDefaultOfItsFirstUse();
+    void queueThatRefusesJobsIsAnInvalidPrinter();
 
 private:
     std::unique_ptr<TForm7> form;
@@ -123,6 +135,29 @@ void PrintTest::initTestCase()
     QVERIFY(printedFiles().isEmpty());
     form = std::make_unique<TForm7>();
     form->showModeless();
+}
+
+// The program's printer binds to the default printer at its first use: a click
+// while there is none binds nothing, and the next click finds the new default.
+void PrintTest::withoutDefaultPrinterNothingIsPrinted()
+{
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-x"), QStringLiteral("Kirmes-PDF")});
+    QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+    Screen::instance().setCursor(crMalet);
+
+    ErrorBoxCatcher catcher;
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(Screen::instance().cursor(), int(crMalet));
+    QVERIFY(!PrintDocument::inProgress());
+    QVERIFY(printedFiles().isEmpty());
+    Screen::instance().setCursor(crDefault);
+
+    addQueue(QStringLiteral("Kirmes-PDF"));
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-d"), QStringLiteral("Kirmes-PDF")});
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Kirmes-PDF"));
 }
 
 void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
@@ -229,6 +264,31 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
              qPrintable(QStringLiteral("ink at %1,%2 %3x%4").arg(inked.x()).arg(inked.y()).arg(inked.width()).arg(inked.height())));
 }
 
+// A default chosen after the first printout does not move the program's printer:
+// the new default refuses every job, and the handout still comes out.
+void PrintTest::printerKeepsTheDefaultOfItsFirstUse()
+{
+    addQueue(QStringLiteral("Kirmes-Neu"));
+    run(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-Neu")});
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-d"), QStringLiteral("Kirmes-Neu")});
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Kirmes-Neu"));
+
+    ErrorBoxCatcher catcher;
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(catcher.boxes.size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(printedFiles().size() == 2
+                                 && run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o")})
+                                        .trimmed()
+                                        .isEmpty(),
+                             60000);
+    const QString done = run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-W"),
+                                                        QStringLiteral("completed"), QStringLiteral("-o")});
+    QCOMPARE(done.count(QRegularExpression(QStringLiteral("^Kirmes-PDF-"), QRegularExpression::MultilineOption)), 2);
+
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-d"), QStringLiteral("Kirmes-PDF")});
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-x"), QStringLiteral("Kirmes-Neu")});
+}
+
 void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
 {
     run(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
@@ -242,21 +302,6 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
     QVERIFY(!PrintDocument::inProgress());
     run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
-    Screen::instance().setCursor(crDefault);
-}
-
-void PrintTest::withoutDefaultPrinterNothingIsPrinted()
-{
-    run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-x"), QStringLiteral("Kirmes-PDF")});
-    Screen::instance().setCursor(crMalet);
-
-    ErrorBoxCatcher catcher;
-    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-    QCOMPARE(catcher.boxes.size(), 1);
-    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
-    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QCOMPARE(printedFiles().size(), 1);
     Screen::instance().setCursor(crDefault);
 }
 
