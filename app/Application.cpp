@@ -48,9 +48,23 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
+// The program takes no command-line arguments: Qt is handed only the program's
+// name, so that its own options (-stylesheet, -reverse, -qwindowtitle ...)
+// cannot change the windows.
+int programArgc = 1;
+char *programArgv[2] = {nullptr, nullptr};
+
+int &programNameOnly(int argc, char **argv)
+{
+    static char fallbackName[] = "Kirmes";
+    programArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    programArgc = 1;
+    return programArgc;
+}
+
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(programNameOnly(argc, argv), programArgv)
 {
     setQuitOnLastWindowClosed(false);
     setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
@@ -103,6 +117,24 @@ Application *Application::instance()
 void Application::adopt(Form *form)
 {
     forms.push_back(form);
+}
+
+int Application::run(const std::function<void()> &createWindows)
+{
+    // An error while the start-up windows are created ends the program with the
+    // error box and a failure status; no window is shown.
+    try {
+        createWindows();
+    } catch (const AppError &error) {
+        ErrorDisplay::show(error.message());
+        destroyForms();
+        return 1;
+    } catch (const std::exception &error) {
+        ErrorDisplay::show(QString::fromLocal8Bit(error.what()));
+        destroyForms();
+        return 1;
+    }
+    return run();
 }
 
 int Application::run()

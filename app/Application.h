@@ -33,6 +33,9 @@ public:
     // Shows the main window centred, dispatches events until told to terminate,
     // then destroys the start-up windows, last created first.
     int run();
+    // Creates the start-up windows, then runs. When their creation fails the
+    // error is shown, the windows made so far are destroyed and 1 is returned.
+    int run(const std::function<void()> &createWindows);
 
     void terminate();
     bool terminated() const { return terminating; }

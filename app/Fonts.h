@@ -2,12 +2,17 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // The windows name the fonts of their design (Arial, Arial Black, MS Sans
-// Serif); the desktop supplies metric-compatible faces. Asking for the installed
-// face directly spares the font database a fallback search for every family it
-// does not have, which is most of the program's start-up.
+// Serif). Where the desktop has the design face it is used; where it has not,
+// the installed metric-compatible face is asked for directly (Liberation Sans
+// for Arial and MS Sans Serif, DejaVu Sans for Arial Black), which spares the
+// font database a fallback search for every family it does not have.
 QString installedFamily(const QString &designFamily);
+
+// The same choice against a given list of installed families.
+QString installedFamily(const QString &designFamily, const QStringList &installed);
 
 // A font of the design: family by its design name, character height in pixels
 // of a 96 dpi screen.

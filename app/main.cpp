@@ -4,6 +4,5 @@
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
-    createStartupForms();
-    return app.run();
+    return app.run(createStartupForms);
 }
