@@ -387,6 +387,16 @@ void paintPerson(QPainter &p, const Person &m)
         }
     }
 
+    // an arm bent up so the hand grips a load lying on the shoulder
+    auto holdingArm = [&](QPointF shoulder, double side, QColor sleeve) {
+        const QPointF elbow = h + QPointF(side * 2.5 * r, 3.0 * r);
+        const QPointF hand = h + QPointF(side * 2.05 * r, 1.25 * r);
+        limb(shoulder, elbow, 0.9 * r, sleeve);
+        limb(elbow, hand, 0.7 * r, m.skin.darker(105));
+        p.setBrush(m.skin);
+        p.drawEllipse(hand, 0.42 * r, 0.36 * r);
+    };
+
     // raised arms go behind the head, lowered ones in front of the body
     const QPointF shL = h + QPointF(-1.6 * r, 1.9 * r);
     const QPointF shR = h + QPointF(1.6 * r, 1.9 * r);
@@ -473,11 +483,15 @@ void paintPerson(QPainter &p, const Person &m)
             p.drawRect(g);
             p.setBrush(QColor(250, 250, 240));
             p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
+        } else if (m.arms == 4) {
+            holdingArm(shL, -1, m.shirt.darker(110));
         } else {
             limb(shL, h + QPointF(-2.1 * r, 5.0 * r), 0.9 * r, m.shirt.darker(110));
         }
     }
-    if (!rightUp)
+    if (m.arms == 4)
+        holdingArm(shR, 1, shirtDark);
+    else if (!rightUp)
         limb(shR, h + QPointF(2.1 * r, 5.0 * r), 0.9 * r, shirtDark);
 
     // head
