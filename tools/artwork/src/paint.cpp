@@ -286,13 +286,15 @@ bool drawnByHand(QChar c)
 QPainterPath textPath(const QString &text, const QFont &font, QPointF baseline)
 {
     QPainterPath path;
+    // Script fonts draw a letter from overlapping strokes; with the even-odd
+    // rule their overlaps would come out as holes.
+    path.setFillRule(Qt::WindingFill);
     if (font.family() != blackletterFamily) {
         path.addText(baseline, font, text);
         return path;
     }
     // Runs of the font's own letters keep their ligatures and kerning; the
     // letters drawn by hand sit between them.
-    path.setFillRule(Qt::WindingFill);
     const QFontMetricsF metrics(font);
     const double px = font.pixelSize();
     QPointF pen = baseline;
