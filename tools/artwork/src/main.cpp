@@ -37,6 +37,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error(("cannot write " + path).toStdString());
 }
 
+bool hasComment(const QByteArray &jpeg)
+{
+    const int afterJfif = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+    return quint8(jpeg[afterJfif]) == 0xFF && quint8(jpeg[afterJfif + 1]) == 0xFE;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,6 +116,7 @@ int main(int argc, char **argv)
                 fixedBytes += a.imageBytes + a.trailing;
         QMap<QString, QByteArray> encoded;
         int sharedQuality = 0;
+        int balancingQuality = 0;
         for (int q = 95; q >= 1 && !sharedQuality; --q) {
             QMap<QString, QByteArray> tries;
             qint64 sum = fixedBytes;
@@ -123,7 +130,8 @@ int main(int argc, char **argv)
                 encoded = tries;
                 encoded[balancingPicture] =
                     encodeJpegSized(pictures.value(balancingPicture), P,
-                                    int(totalPictureBytes - (sum - tries[balancingPicture].size())), 0);
+                                    int(totalPictureBytes - (sum - tries[balancingPicture].size())), 0,
+                                    &balancingQuality);
             }
         }
         if (!sharedQuality)
@@ -146,9 +154,10 @@ int main(int argc, char **argv)
             writeFile(outDir + "/" + a.key + ".jpg", bytes);
             QString coding = a.mode == P ? "JPEG progressive" : "JPEG baseline";
             if (a.key == balancingPicture)
+                quality = balancingQuality;
+            coding += QString(" q%1").arg(quality);
+            if (hasComment(bytes))
                 coding += " +comment";
-            else
-                coding += QString(" q%1").arg(quality);
             if (a.trailing)
                 coding += QString(" +%1 after EOI").arg(a.trailing);
             sheet.append({a.key, img, coding, bytes.size()});
