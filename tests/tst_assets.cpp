@@ -90,7 +90,9 @@ private slots:
     void everyKeyIsPresent();
     void windowPictures_data();
     void windowPictures();
+    void trailingBytesChangeNothing_data();
     void trailingBytesChangeNothing();
+    void storedPictureDataAddsUp();
     void damagedPicturesRaiseTheDecoderNumber_data();
     void damagedPicturesRaiseTheDecoderNumber();
     void cursors_data();
@@ -167,12 +169,45 @@ void AssetTest::windowPictures()
     QCOMPARE(image.format(), QImage::Format_RGB888);
 }
 
+void AssetTest::trailingBytesChangeNothing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("imageBytes");
+    struct Row { const char *key; int imageBytes; };
+    const Row rows[] = {
+        {"Form1.Image2", 11559}, {"Form1.Image9", 7487},  {"Form2.Image1", 135389}, {"Form5.Image1", 32399},
+        {"Form7.Image1", 59514}, {"Form8.Image2", 15623}, {"Form8.Image4", 18173},  {"Form8.Image5", 13545},
+        {"Form8.Image6", 12335}, {"Form8.Image7", 16003}, {"Form8.Image8", 13662},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.key) << QString(row.key) << row.imageBytes;
+}
+
+// The picture ends at its first end-of-image marker, after exactly the stored
+// image length, and decodes from those bytes alone as from the whole.
 void AssetTest::trailingBytesChangeNothing()
 {
-    const QByteArray whole = AssetCatalogue::data("Form1.Image2");
-    const QByteArray picture = whole.left(walk(whole).endOfImage);
-    QVERIFY(picture.size() < whole.size());
-    QCOMPARE(Jpeg::decode(picture), Jpeg::decode(whole));
+    QFETCH(QString, key);
+    QFETCH(int, imageBytes);
+    const QByteArray whole = AssetCatalogue::data(key);
+    QCOMPARE(walk(whole).endOfImage, qsizetype(imageBytes));
+    QCOMPARE(whole.size(), qsizetype(imageBytes + trailingBytes(key)));
+    QCOMPARE(Jpeg::decode(whole.left(imageBytes)), Jpeg::decode(whole));
+}
+
+void AssetTest::storedPictureDataAddsUp()
+{
+    qsizetype total = 0;
+    int pictures = 0;
+    for (const QString &key : AssetCatalogue::keys()) {
+        const QByteArray bytes = AssetCatalogue::data(key);
+        if (bytes.startsWith("\xFF\xD8")) {
+            total += bytes.size();
+            ++pictures;
+        }
+    }
+    QCOMPARE(pictures, 33);
+    QCOMPARE(total, qsizetype(899989));
 }
 
 void AssetTest::damagedPicturesRaiseTheDecoderNumber_data()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -59,7 +60,9 @@ QVector<QRgb> vgaPalette()
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing)
+namespace {
+
+QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
 
@@ -100,12 +103,72 @@ QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trai
 
     QByteArray out(reinterpret_cast<const char *>(buffer), int(size));
     free(buffer);
-
-    // Filler after the end-of-image marker: a slow ramp that never reaches 0xFF.
-    out.reserve(out.size() + trailing);
-    for (int i = 0; i < trailing; ++i)
-        out.append(char((i * 37 + 11) % 251));
     return out;
+}
+
+// Filler after the end-of-image marker: a slow ramp that never reaches 0xFF.
+void appendFiller(QByteArray &jpeg, int trailing)
+{
+    jpeg.reserve(jpeg.size() + trailing);
+    for (int i = 0; i < trailing; ++i)
+        jpeg.append(char((i * 37 + 11) % 251));
+}
+
+// Comment segments right after the JFIF segment that lengthen the image by
+// exactly `extra` bytes (0 or at least 4, the size of an empty segment).
+QByteArray withComment(const QByteArray &jpeg, int extra)
+{
+    if (extra == 0)
+        return jpeg;
+    if (extra < 4)
+        throw std::runtime_error("comment padding below 4 bytes");
+    const int afterJfif = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+    static const QByteArray words = "Kirmes Tinkeln, 21. - 23. Oktober 2005. ";
+    QByteArray segments;
+    while (extra > 0) {
+        // a segment holds at most 65533 bytes of text; never leave less than 4 for the next
+        int take = qMin(extra, 65535 + 2);
+        if (extra - take > 0 && extra - take < 4)
+            take -= 4;
+        const int length = take - 2;
+        segments.append(char(0xFF));
+        segments.append(char(0xFE));
+        segments.append(char(length >> 8));
+        segments.append(char(length & 0xff));
+        for (int i = 0; i < length - 2; ++i)
+            segments.append(words[i % words.size()]);
+        extra -= take;
+    }
+    QByteArray out = jpeg;
+    out.insert(afterJfif, segments);
+    return out;
+}
+
+} // namespace
+
+QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing)
+{
+    QByteArray out = encodeJpegImage(source, mode, quality);
+    appendFiller(out, trailing);
+    return out;
+}
+
+QByteArray encodeJpegSized(const QImage &source, JpegMode mode, int imageBytes, int trailing,
+                           int *quality)
+{
+    // The best quality that fits, then comment bytes up to the exact length.
+    for (int q = 100; q >= 1; --q) {
+        const QByteArray image = encodeJpegImage(source, mode, q);
+        const int extra = imageBytes - int(image.size());
+        if (extra == 0 || extra >= 4) {
+            QByteArray out = withComment(image, extra);
+            appendFiller(out, trailing);
+            if (quality)
+                *quality = q;
+            return out;
+        }
+    }
+    throw std::runtime_error("picture does not fit in " + std::to_string(imageBytes) + " bytes");
 }
 
 int trailingAfterEoi(const QByteArray &jpeg)

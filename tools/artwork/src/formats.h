@@ -11,6 +11,11 @@ enum class JpegMode { Baseline, Progressive };
 // JFIF, YCbCr 4:2:0, Huffman, no restart markers; `trailing` filler bytes
 // (never 0xFF) follow the end-of-image marker.
 QByteArray encodeJpeg(const QImage &image, JpegMode mode, int quality, int trailing);
+// The same at the best quality whose image, up to and with its end-of-image
+// marker, takes at most `imageBytes`; comment segments fill it up to exactly
+// that many. `quality` receives the quality chosen.
+QByteArray encodeJpegSized(const QImage &image, JpegMode mode, int imageBytes, int trailing,
+                           int *quality = nullptr);
 
 // 32x32, 16 colours (standard VGA palette), with AND mask; 766 bytes.
 // `pixels` holds palette indices, `opaque` false means transparent.

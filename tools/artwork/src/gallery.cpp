@@ -27,10 +27,10 @@ void mouldingSide(QPainter &p, const QPolygonF &quad, QPointF from, QPointF to, 
     p.drawPolygon(quad);
 }
 
-QImage finishPhoto(QImage img, quint32 seed, double vignetteStrength = 0.45)
+QImage finishPhoto(QImage img, quint32 seed, double vignetteStrength = 0.45, double grain = 1.0)
 {
-    addGrain(img, 10, seed, 3);
-    addNoise(img, 9, seed + 1);
+    addGrain(img, 10 * grain, seed, 3);
+    addNoise(img, 9 * grain, seed + 1);
     vignette(img, vignetteStrength);
     return img;
 }
@@ -149,22 +149,41 @@ QImage beamCarriers()
         p.setBrush(QColor(190 - i * 10, 140 - i * 8, 80));
         p.drawRect(QRectF(160, 138 - i * 6, 160, 6));
     }
-    // four people carrying a long beam on their shoulders
-    const double beamY = 128;
+    // four people carrying a long beam on their shoulders, both hands on it:
+    // the beam rests on the shoulders just below the chins, the hands grip it
+    const double r = 10;
+    const double headY = 104;
     QColor shirts[] = {{200, 40, 40}, {40, 70, 150}, {230, 230, 230}, {60, 120, 60}};
+    QVector<Person> carriers;
     for (int i = 0; i < 4; ++i) {
-        Person m = person({30 + i * 45.0, 112.0 + (i % 2) * 2}, 9, shirts[i], rng);
+        Person m = person({28 + i * 50.0, headY}, r, shirts[i], rng);
         m.legs = true;
+        m.arms = 4;
         m.trousers = QColor(60, 70, 100);
         paintPerson(p, m);
+        carriers.append(m);
     }
-    QLinearGradient beam(0, beamY - 4, 0, beamY + 5);
-    beam.setColorAt(0, QColor(220, 180, 120));
+    const QRectF beamRect(-10, headY + 1.0 * r, 222, 0.9 * r);
+    QLinearGradient beam(0, beamRect.top(), 0, beamRect.bottom());
+    beam.setColorAt(0, QColor(230, 190, 130));
     beam.setColorAt(1, QColor(140, 100, 55));
     p.setBrush(beam);
-    p.drawRect(QRectF(-10, beamY - 4, 200, 9));
-    p.setBrush(QColor(120, 85, 45));
-    p.drawEllipse(QPointF(190, beamY + 0.5), 3, 4.5);
+    p.setPen(QPen(QColor(100, 70, 40), 0.8));
+    p.drawRect(beamRect);
+    p.setBrush(QColor(205, 160, 100));
+    p.drawEllipse(QPointF(beamRect.right(), beamRect.center().y()), 3, beamRect.height() / 2);
+    p.setPen(QPen(QColor(120, 85, 45), 0.6));
+    for (double x = 5; x < 200; x += 37) // grain
+        p.drawLine(QPointF(x, beamRect.center().y()), QPointF(x + 18, beamRect.center().y() + 1));
+    p.setPen(QPen(QColor(0, 0, 0, 90), 1.2));
+    for (const Person &m : carriers) {
+        for (double side : {-1.0, 1.0}) {
+            const QPointF hand = m.head + QPointF(side * 2.05 * r, 1.3 * r);
+            p.setBrush(m.skin);
+            p.drawEllipse(hand, 0.45 * r, 0.55 * r);
+        }
+    }
+    p.setPen(Qt::NoPen);
     p.end();
     return finishPhoto(img, 107);
 }
@@ -191,52 +210,89 @@ QImage tentCrowd()
 
 QImage tentFromAbove()
 {
-    QImage img = canvas(320, 240, QColor(140, 120, 90));
+    // From the gallery at the back of the tent: the striped canvas wall and its
+    // poles at the top, long tables in rows below, each with beer mugs and
+    // people on both benches, the far side facing up at the camera.
+    QImage img = canvas(320, 240, QColor(120, 95, 70));
     Rng rng(110);
-    QPainter p(&img);
-    setupPainter(p);
-    // wooden floor, long tables seen from the gallery, people on the benches
-    for (int y = 0; y < 240; y += 6)
-        p.fillRect(QRectF(0, y, 320, 5), QColor(150 + rng.pick(20), 125 + rng.pick(15), 90));
-    for (int row = 0; row < 3; ++row) {
-        const double y = 40 + row * 80;
-        p.setBrush(QColor(190, 150, 100));
-        p.setPen(QPen(QColor(100, 70, 40), 1));
-        p.drawRect(QRectF(-5, y - 11, 330, 22));
-        for (double x = 8; x < 320; x += rng.range(15, 19)) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(250, 240, 200));
-            p.drawEllipse(QPointF(x + rng.range(-3, 3), y + rng.range(-5, 5)), 3, 3); // beer glasses
-            for (int side : {-1, 1}) {
-                if (rng.chance(0.1))
-                    continue;
-                const QPointF c(x + rng.range(-2, 2), y + side * 24 + rng.range(-2, 2));
-                const QColor shirt = rng.chance(0.6) ? QColor(200 + rng.pick(40), 20, 30)
-                                                     : QColor::fromHsv(rng.pick(360), 80 + rng.pick(120), 120 + rng.pick(120));
-                QRadialGradient sg(c + QPointF(-2, -2), 11);
-                sg.setColorAt(0, shirt.lighter(120));
-                sg.setColorAt(1, shirt.darker(140));
-                p.setBrush(sg);
-                p.drawEllipse(c, 10, 7);
-                const QColor hair(40 + rng.pick(150), 30 + rng.pick(100), 20 + rng.pick(60));
-                QRadialGradient hg(c + QPointF(-1.5, -side * 3), 6);
-                hg.setColorAt(0, hair.lighter(140));
-                hg.setColorAt(1, hair.darker(130));
-                p.setBrush(hg);
-                p.drawEllipse(c + QPointF(0, -side * 2), 5, 5);
-                if (rng.chance(0.3)) {
-                    // an arm reaching for the table
-                    p.setPen(QPen(shirt, 3.5, Qt::SolidLine, Qt::RoundCap));
-                    p.drawLine(c + QPointF(6, 0), c + QPointF(8, -side * 12));
-                    p.setPen(Qt::NoPen);
-                    p.setBrush(QColor(230, 180, 150));
-                    p.drawEllipse(c + QPointF(8, -side * 13), 2, 2);
+    {
+        QPainter p(&img);
+        setupPainter(p);
+        QLinearGradient floor(0, 30, 0, 240);
+        floor.setColorAt(0, QColor(95, 80, 60));
+        floor.setColorAt(1, QColor(150, 120, 85));
+        p.fillRect(img.rect(), floor);
+        // the canvas wall: white and blue panels, lit from the lamps
+        for (int i = 0; i < 12; ++i) {
+            QLinearGradient panel(0, 0, 0, 40);
+            const QColor c = i % 2 ? QColor(245, 240, 225) : QColor(50, 90, 170);
+            panel.setColorAt(0, c.darker(150));
+            panel.setColorAt(1, c);
+            p.fillRect(QRectF(i * 28 - 6, 0, 28, 40), panel);
+        }
+        p.fillRect(QRectF(0, 38, 320, 4), QColor(70, 55, 40));
+        p.setPen(QPen(QColor(240, 235, 225), 5));
+        for (double x : {64.0, 250.0})
+            p.drawLine(QPointF(x, 0), QPointF(x, 60));
+        p.setPen(Qt::NoPen);
+
+        struct Row { double table, r; };
+        const Row rows[] = {{54, 3.6}, {76, 4.8}, {103, 6.3}, {136, 8.2}, {178, 10.8}, {232, 14}};
+        const QColor mugs(235, 170, 40);
+        // the aisle between the two blocks of tables narrows towards the back
+        auto inAisle = [](double x, double r) { return std::abs(x - (150 + r * 1.5)) < r * 2.2; };
+        for (const Row &row : rows) {
+            const double r = row.r;
+            auto shirt = [&]() {
+                return rng.chance(0.62) ? QColor(190 + rng.pick(50), 25, 30)
+                                        : QColor::fromHsv(rng.pick(360), 60 + rng.pick(120), 90 + rng.pick(150));
+            };
+            auto bench = [&](double y, bool facing) {
+                for (double x = rng.range(0, 2 * r); x < 330; x += r * rng.range(2.2, 3.0)) {
+                    if (inAisle(x, r) || rng.chance(0.08))
+                        continue;
+                    Person m = person({x + rng.range(-0.3, 0.3) * r, y + rng.range(-0.25, 0.25) * r}, r, shirt(), rng);
+                    m.face = facing;
+                    m.arms = facing && rng.chance(0.12) ? 1 : 0;
+                    paintPerson(p, m);
+                }
+            };
+            // the far bench, facing the camera
+            bench(row.table - 1.6 * r, true);
+            // the table tops, seen from above, either side of the aisle
+            for (const QRectF &top : {QRectF(-5, row.table - 0.2 * r, 150 + r * 1.5 - 2.2 * r + 5, 1.7 * r),
+                                      QRectF(150 + r * 3.7, row.table - 0.2 * r, 330, 1.7 * r)}) {
+                QLinearGradient wood(0, top.top(), 0, top.bottom());
+                wood.setColorAt(0, QColor(175, 125, 75));
+                wood.setColorAt(1, QColor(135, 95, 55));
+                p.setBrush(wood);
+                p.drawRect(top);
+                p.fillRect(QRectF(top.left(), top.bottom(), top.width(), 0.35 * r), QColor(80, 55, 35));
+                for (double x = top.left() + rng.range(0.5, 2) * r; x < top.right() - r; x += r * rng.range(1.4, 2.8)) {
+                    const QRectF mug(x, top.top() + 0.1 * r, 0.65 * r, 1.0 * r);
+                    p.setBrush(mugs);
+                    p.drawRect(mug);
+                    p.setBrush(QColor(252, 250, 240));
+                    p.drawRect(QRectF(mug.topLeft(), QSizeF(mug.width(), 0.28 * r)));
                 }
             }
+            // the near bench, backs to the camera
+            bench(row.table + 1.6 * r, false);
         }
+        // a waitress in the aisle with a tray of mugs
+        Person w = person({152 + 8.2 * 1.5, 150}, 8.2, QColor(220, 30, 40), rng);
+        w.face = false;
+        w.hairStyle = 1;
+        w.arms = 1;
+        paintPerson(p, w);
+        // warm haze that thickens towards the back of the tent
+        QLinearGradient haze(0, 0, 0, 150);
+        haze.setColorAt(0, QColor(255, 220, 170, 80));
+        haze.setColorAt(1, QColor(255, 220, 170, 0));
+        p.fillRect(img.rect(), haze);
     }
-    p.end();
-    return finishPhoto(img, 111, 0.55);
+    paintLightBulbs(img, {0, 22}, {320, 18}, 10, 16, QColor(255, 220, 150));
+    return finishPhoto(img, 111, 0.45, 0.4);
 }
 
 QImage trunkAndTractor()
@@ -393,23 +449,146 @@ QImage coachParty()
     return finishPhoto(img, 119, 0.6);
 }
 
+// A grinning young man, close up, his face blackened with soot: soft grey
+// wipes over forehead, nose and cheeks, where his hand rubbed it in, with the
+// eyes and teeth white out of it and the chin and jaw left clean, so the soot
+// never reads as a beard.
+void paintSootHead(QImage &img, QPointF h, double r, QColor hair, QColor jacket, bool tousled, quint32 seed)
+{
+    QPainter p(&img);
+    setupPainter(p);
+    p.setPen(Qt::NoPen);
+    const QColor skin(232, 188, 158);
+    // jacket, collar and neck
+    QPainterPath body;
+    body.moveTo(h + QPointF(-0.45 * r, 0.8 * r));
+    body.cubicTo(h + QPointF(-1.6 * r, 1.1 * r), h + QPointF(-2.1 * r, 1.4 * r), h + QPointF(-2.2 * r, 2.6 * r));
+    body.lineTo(h + QPointF(-2.3 * r, 4 * r));
+    body.lineTo(h + QPointF(2.3 * r, 4 * r));
+    body.lineTo(h + QPointF(2.2 * r, 2.6 * r));
+    body.cubicTo(h + QPointF(2.1 * r, 1.4 * r), h + QPointF(1.6 * r, 1.1 * r), h + QPointF(0.45 * r, 0.8 * r));
+    body.closeSubpath();
+    QLinearGradient jg(h + QPointF(-2 * r, 0), h + QPointF(2 * r, 0));
+    jg.setColorAt(0, jacket.lighter(125));
+    jg.setColorAt(1, jacket.darker(140));
+    p.setBrush(jg);
+    p.drawPath(body);
+    p.setBrush(skin.darker(118));
+    p.drawRect(QRectF(h + QPointF(-0.36 * r, 0.55 * r), QSizeF(0.72 * r, 0.5 * r)));
+    p.setBrush(jacket.darker(170));
+    p.drawPolygon(QPolygonF({h + QPointF(-0.5 * r, 0.95 * r), h + QPointF(0, 1.35 * r), h + QPointF(-0.15 * r, 1.7 * r),
+                             h + QPointF(-0.8 * r, 1.15 * r)}));
+    p.drawPolygon(QPolygonF({h + QPointF(0.5 * r, 0.95 * r), h + QPointF(0, 1.35 * r), h + QPointF(0.15 * r, 1.7 * r),
+                             h + QPointF(0.8 * r, 1.15 * r)}));
+    // ears and face
+    p.setBrush(skin.darker(112));
+    p.drawEllipse(h + QPointF(-0.84 * r, 0.05 * r), 0.17 * r, 0.27 * r);
+    p.drawEllipse(h + QPointF(0.84 * r, 0.05 * r), 0.17 * r, 0.27 * r);
+    QPainterPath face;
+    face.addEllipse(h, 0.82 * r, r);
+    QRadialGradient sg(h + QPointF(-0.3 * r, -0.3 * r), 1.3 * r);
+    sg.setColorAt(0, skin.lighter(106));
+    sg.setColorAt(1, skin.darker(122));
+    p.setBrush(sg);
+    p.drawPath(face);
+    p.end();
+
+    // the soot: soft wipes on a layer of their own, kept above the mouth
+    QImage soot(img.size(), QImage::Format_ARGB32_Premultiplied);
+    soot.fill(Qt::transparent);
+    {
+        QPainter sp(&soot);
+        setupPainter(sp);
+        Rng rng(seed);
+        // a thin grey film over the whole face, then streaky wipes, each
+        // drawn as the marks of three or four fingers
+        sp.setPen(Qt::NoPen);
+        sp.setBrush(QColor(40, 36, 32, 70));
+        sp.drawEllipse(h + QPointF(0, -0.1 * r), 0.8 * r, 0.7 * r);
+        auto wipe = [&](QPointF a, QPointF b, double width, int fingers) {
+            const QPointF d = b - a;
+            const QPointF n = QPointF(-d.y(), d.x()) / std::hypot(d.x(), d.y());
+            for (int i = 0; i < fingers; ++i) {
+                const double off = (i - (fingers - 1) / 2.0) * width / fingers;
+                sp.setPen(QPen(QColor(25, 22, 20, 120 + rng.pick(100)), width / fingers * 0.9 * r,
+                               Qt::SolidLine, Qt::RoundCap));
+                sp.drawLine(h + (a + n * off) * r + QPointF(rng.range(-0.04, 0.04) * r, 0), h + (b + n * off) * r);
+            }
+        };
+        wipe({-0.6, -0.42}, {0.5, -0.58}, 0.3, 4);  // across the forehead
+        wipe({-0.7, -0.02}, {-0.3, 0.34}, 0.3, 3);  // down the left cheek
+        wipe({0.72, -0.02}, {0.32, 0.34}, 0.3, 3);  // down the right cheek
+        wipe({0.0, 0.02}, {0.02, 0.2}, 0.2, 1);     // the nose
+    }
+    soot = blurred(soot, 2);
+    p.begin(&img);
+    setupPainter(p);
+    p.setClipPath(face);
+    p.drawImage(0, 0, soot);
+    p.setClipping(false);
+    p.setPen(Qt::NoPen);
+
+    // white eyes and a wide grin flashing out of the soot
+    for (double side : {-1.0, 1.0}) {
+        const QPointF eye = h + QPointF(side * 0.32 * r, -0.08 * r);
+        p.setBrush(QColor(250, 250, 245));
+        p.drawEllipse(eye, 0.17 * r, 0.11 * r);
+        p.setBrush(QColor(70, 50, 35));
+        p.drawEllipse(eye, 0.08 * r, 0.09 * r);
+        p.setBrush(QColor(10, 10, 10));
+        p.drawEllipse(eye, 0.04 * r, 0.045 * r);
+        p.setPen(QPen(hair.darker(150), 0.07 * r, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(eye + QPointF(-0.16 * r, -0.17 * r), eye + QPointF(0.16 * r, -0.2 * r));
+        p.setPen(Qt::NoPen);
+    }
+    QPainterPath mouth;
+    mouth.moveTo(h + QPointF(-0.38 * r, 0.42 * r));
+    mouth.quadTo(h + QPointF(0, 0.5 * r), h + QPointF(0.38 * r, 0.42 * r));
+    mouth.quadTo(h + QPointF(0, 0.86 * r), h + QPointF(-0.38 * r, 0.42 * r));
+    p.setBrush(QColor(120, 40, 40));
+    p.drawPath(mouth);
+    p.save();
+    p.setClipPath(mouth);
+    p.setBrush(QColor(252, 252, 248));
+    p.drawRect(QRectF(h + QPointF(-0.4 * r, 0.4 * r), QSizeF(0.8 * r, 0.16 * r)));
+    p.restore();
+
+    // hair that covers the whole crown down to the ears: short and dark, or blond and tousled
+    QPainterPath hp;
+    hp.moveTo(h + QPointF(-0.86 * r, 0.05 * r));
+    hp.cubicTo(h + QPointF(-1.0 * r, -1.35 * r), h + QPointF(1.0 * r, -1.35 * r), h + QPointF(0.86 * r, 0.05 * r));
+    hp.lineTo(h + QPointF(0.74 * r, -0.4 * r));
+    if (tousled) {
+        for (int i = 0; i < 5; ++i) { // a fringe of pointed tufts across the forehead
+            const double x0 = 0.6 - i * 0.25;
+            hp.lineTo(h + QPointF((x0 - 0.1) * r, (-0.6 - 0.06 * (i % 2)) * r));
+            hp.lineTo(h + QPointF((x0 - 0.22) * r, -0.84 * r));
+        }
+        hp.lineTo(h + QPointF(-0.74 * r, -0.4 * r));
+    } else {
+        hp.cubicTo(h + QPointF(0.5 * r, -0.95 * r), h + QPointF(-0.4 * r, -1.0 * r), h + QPointF(-0.74 * r, -0.25 * r));
+    }
+    hp.closeSubpath();
+    QLinearGradient hg(h + QPointF(0, -1.1 * r), h + QPointF(0, -0.2 * r));
+    hg.setColorAt(0, hair.lighter(125));
+    hg.setColorAt(1, hair.darker(125));
+    p.setBrush(hg);
+    p.drawPath(hp);
+}
+
 QImage sootFaces()
 {
     QImage img = canvas(320, 240, QColor(90, 80, 70));
-    Rng rng(120);
-    QPainter p(&img);
-    setupPainter(p);
-    QRadialGradient bg(QPointF(160, 60), 260);
-    bg.setColorAt(0, QColor(170, 150, 120));
-    bg.setColorAt(1, QColor(60, 50, 45));
-    p.fillRect(img.rect(), bg);
-    for (int i = 0; i < 2; ++i) {
-        Person m = person({100 + i * 122.0, 96.0 + i * 8}, 44, i ? QColor(30, 30, 30) : QColor(90, 40, 30), rng);
-        m.soot = 1.0;
-        m.hairStyle = i ? 2 : 0;
-        paintPerson(p, m);
+    {
+        QPainter p(&img);
+        setupPainter(p);
+        QRadialGradient bg(QPointF(160, 60), 260);
+        bg.setColorAt(0, QColor(170, 150, 120));
+        bg.setColorAt(1, QColor(60, 50, 45));
+        p.fillRect(img.rect(), bg);
     }
-    p.end();
+    paintSootHead(img, {98, 100}, 48, QColor(60, 38, 22), QColor(95, 45, 35), false, 120);
+    paintSootHead(img, {222, 108}, 46, QColor(215, 180, 100), QColor(45, 50, 60), true, 121);
     return finishPhoto(img, 121, 0.5);
 }
 

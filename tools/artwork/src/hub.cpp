@@ -187,33 +187,41 @@ void paintRoundMat(QPainter &p, QPointF c, double r, QColor base, QColor ink, QC
     }
     // emblem: a shield with a barrel and two hop cones
     const double e = r * 0.34;
+    const double ey = r * 0.52; // the emblem sits high, leaving the lower half to the lettering
     QPainterPath shield;
-    shield.moveTo(-e * 0.7, -e * 0.2 - r * 0.45);
-    shield.lineTo(e * 0.7, -e * 0.2 - r * 0.45);
-    shield.lineTo(e * 0.7, e * 0.35 - r * 0.45);
-    shield.quadTo(e * 0.6, e * 0.95 - r * 0.45, 0, e * 1.1 - r * 0.45);
-    shield.quadTo(-e * 0.6, e * 0.95 - r * 0.45, -e * 0.7, e * 0.35 - r * 0.45);
+    shield.moveTo(-e * 0.7, -e * 0.2 - ey);
+    shield.lineTo(e * 0.7, -e * 0.2 - ey);
+    shield.lineTo(e * 0.7, e * 0.35 - ey);
+    shield.quadTo(e * 0.6, e * 0.95 - ey, 0, e * 1.1 - ey);
+    shield.quadTo(-e * 0.6, e * 0.95 - ey, -e * 0.7, e * 0.35 - ey);
     shield.closeSubpath();
     p.setBrush(accent);
     p.setPen(QPen(ink, 1.2));
     p.drawPath(shield);
     p.setBrush(QColor(240, 200, 80));
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(0, e * 0.35 - r * 0.45), e * 0.32, e * 0.42);
+    p.drawEllipse(QPointF(0, e * 0.35 - ey), e * 0.32, e * 0.42);
     p.setPen(QPen(ink, 0.9));
-    p.drawLine(QPointF(-e * 0.3, e * 0.2 - r * 0.45), QPointF(e * 0.3, e * 0.2 - r * 0.45));
-    p.drawLine(QPointF(-e * 0.3, e * 0.5 - r * 0.45), QPointF(e * 0.3, e * 0.5 - r * 0.45));
+    p.drawLine(QPointF(-e * 0.3, e * 0.2 - ey), QPointF(e * 0.3, e * 0.2 - ey));
+    p.drawLine(QPointF(-e * 0.3, e * 0.5 - ey), QPointF(e * 0.3, e * 0.5 - ey));
 
-    drawTextCentred(p, "hier klicken", sansFont(r * 0.17, true, true), {0, r * 0.12}, QColor(200, 30, 30));
-    drawTextCentred(p, day, blackletterFont(r * 0.42), {0, r * 0.47}, ink);
-    // brewery lettering along the lower rim
-    const QString brewery = "BRAUEREI  TINKELN";
+    drawTextCentred(p, "hier klicken", sansFont(r * 0.17, true, true), {0, r * 0.06}, QColor(200, 30, 30));
+    drawTextCentred(p, day, blackletterFont(r * 0.40), {0, r * 0.38}, ink);
+    // brewery lettering along the lower rim, on a short arc below the day's
+    // descenders and clear of them
+    const QString brewery = "BRAUEREI TINKELN";
     const QFont bf = sansFont(qMax(6.0, r * 0.1), true);
-    const double rr = r - 15;
-    const double total = textWidth(brewery, bf);
+    const double rr = r - 13;
+    // each letter takes its own width; the gap between the words a letter's width
+    auto letterWidth = [&](QChar ch) {
+        return (ch == QLatin1Char(' ') ? textWidth("E", bf) : textWidth(QString(ch), bf)) + r * 0.012;
+    };
+    double total = 0;
+    for (const QChar ch : brewery)
+        total += letterWidth(ch);
     double a0 = M_PI / 2 + total / rr / 2;
     for (const QChar ch : brewery) {
-        const double wch = textWidth(QString(ch), bf) + r * 0.012;
+        const double wch = letterWidth(ch);
         const double a = a0 - wch / rr / 2;
         p.save();
         p.translate(std::cos(a) * rr, std::sin(a) * rr);

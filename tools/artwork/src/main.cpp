@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -20,13 +21,26 @@ struct JpegAsset {
     QSize size;
     JpegMode mode;
     int trailing;
+    int imageBytes; // up to and with the end-of-image marker; 0 where the length is free
 };
+
+// The stored picture data of all 33 pictures, filler included, as the program carries it.
+constexpr qint64 totalPictureBytes = 899989;
+
+// The picture that takes up what the others leave of the total.
+const QString balancingPicture = "Form1.Image1";
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+bool hasComment(const QByteArray &jpeg)
+{
+    const int afterJfif = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+    return quint8(jpeg[afterJfif]) == 0xFF && quint8(jpeg[afterJfif + 1]) == 0xFE;
 }
 
 } // namespace
@@ -45,25 +59,25 @@ int main(int argc, char **argv)
 
     const auto P = JpegMode::Progressive;
     const auto B = JpegMode::Baseline;
-    // Trailing byte counts are those of the pictures as the program stores them.
+    // Image lengths and trailing byte counts are those of the pictures as the program stores them.
     const QVector<JpegAsset> jpegs{
-        {"Form1.Image1", {591, 523}, P, 0},     {"Form1.Image2", {476, 371}, P, 52552},
-        {"Form1.Image3", {142, 70}, P, 0},      {"Form1.Image4", {87, 126}, P, 0},
-        {"Form1.Image5", {130, 140}, P, 0},     {"Form1.Image6", {78, 255}, P, 0},
-        {"Form1.Image7", {162, 157}, P, 0},     {"Form1.Image8", {78, 105}, P, 0},
-        {"Form1.Image9", {81, 108}, P, 34826},  {"Form1.Image10", {67, 56}, B, 0},
-        {"Form2.Image1", {445, 334}, P, 16799}, {"Form3.Image1", {457, 342}, P, 0},
-        {"Form4.Image1", {584, 397}, P, 0},     {"Form5.Image1", {614, 460}, P, 775},
-        {"Form6.Image1", {94, 98}, P, 0},       {"Form6.Image2", {94, 98}, P, 0},
-        {"Form6.Image3", {252, 47}, P, 0},      {"Form6.Image4", {97, 71}, P, 0},
-        {"Form7.Image1", {638, 378}, B, 2725},  {"Form8.Image1", {384, 323}, B, 0},
-        {"Form8.Image2", {320, 240}, B, 4271},  {"Form8.Image3", {320, 240}, B, 0},
-        {"Form8.Image4", {320, 240}, B, 2625},  {"Form8.Image5", {320, 240}, B, 935},
-        {"Form8.Image6", {320, 240}, B, 554},   {"Form8.Image7", {320, 240}, B, 2594},
-        {"Form8.Image8", {320, 240}, B, 1027},  {"Form8.Image9", {320, 240}, B, 0},
-        {"Form8.Image10", {320, 240}, B, 0},    {"Form8.Image11", {320, 240}, B, 0},
-        {"SwatForm.Image1", {272, 217}, P, 0},  {"SwatForm.GameOverImage", {181, 169}, P, 0},
-        {"SwatForm.Image2", {104, 21}, P, 0},
+        {"Form1.Image1", {591, 523}, P, 0, 0},          {"Form1.Image2", {476, 371}, P, 52552, 11559},
+        {"Form1.Image3", {142, 70}, P, 0, 0},           {"Form1.Image4", {87, 126}, P, 0, 0},
+        {"Form1.Image5", {130, 140}, P, 0, 0},          {"Form1.Image6", {78, 255}, P, 0, 0},
+        {"Form1.Image7", {162, 157}, P, 0, 0},          {"Form1.Image8", {78, 105}, P, 0, 0},
+        {"Form1.Image9", {81, 108}, P, 34826, 7487},    {"Form1.Image10", {67, 56}, B, 0, 0},
+        {"Form2.Image1", {445, 334}, P, 16799, 135389}, {"Form3.Image1", {457, 342}, P, 0, 0},
+        {"Form4.Image1", {584, 397}, P, 0, 0},          {"Form5.Image1", {614, 460}, P, 775, 32399},
+        {"Form6.Image1", {94, 98}, P, 0, 0},            {"Form6.Image2", {94, 98}, P, 0, 0},
+        {"Form6.Image3", {252, 47}, P, 0, 0},           {"Form6.Image4", {97, 71}, P, 0, 0},
+        {"Form7.Image1", {638, 378}, B, 2725, 59514},   {"Form8.Image1", {384, 323}, B, 0, 0},
+        {"Form8.Image2", {320, 240}, B, 4271, 15623},   {"Form8.Image3", {320, 240}, B, 0, 0},
+        {"Form8.Image4", {320, 240}, B, 2625, 18173},   {"Form8.Image5", {320, 240}, B, 935, 13545},
+        {"Form8.Image6", {320, 240}, B, 554, 12335},    {"Form8.Image7", {320, 240}, B, 2594, 16003},
+        {"Form8.Image8", {320, 240}, B, 1027, 13662},   {"Form8.Image9", {320, 240}, B, 0, 0},
+        {"Form8.Image10", {320, 240}, B, 0, 0},         {"Form8.Image11", {320, 240}, B, 0, 0},
+        {"SwatForm.Image1", {272, 217}, P, 0, 0},       {"SwatForm.GameOverImage", {181, 169}, P, 0, 0},
+        {"SwatForm.Image2", {104, 21}, P, 0, 0},
     };
 
     QMap<QString, QImage> pictures = drawHub();
@@ -92,15 +106,65 @@ int main(int argc, char **argv)
                 throw std::runtime_error(QString("%1 drawn at %2x%3, wanted %4x%5")
                                              .arg(a.key).arg(img.width()).arg(img.height())
                                              .arg(a.size.width()).arg(a.size.height()).toStdString());
-            const QByteArray bytes = encodeJpeg(img, a.mode, 88, a.trailing);
+        }
+
+        // The pictures of free length share one quality: the highest that leaves the
+        // balancing picture room to make up the total exactly.
+        qint64 fixedBytes = 0;
+        for (const JpegAsset &a : jpegs)
+            if (a.imageBytes)
+                fixedBytes += a.imageBytes + a.trailing;
+        QMap<QString, QByteArray> encoded;
+        int sharedQuality = 0;
+        int balancingQuality = 0;
+        for (int q = 95; q >= 1 && !sharedQuality; --q) {
+            QMap<QString, QByteArray> tries;
+            qint64 sum = fixedBytes;
+            for (const JpegAsset &a : jpegs)
+                if (!a.imageBytes) {
+                    tries[a.key] = encodeJpeg(pictures.value(a.key), a.mode, q, 0);
+                    sum += tries[a.key].size();
+                }
+            if (sum == totalPictureBytes || sum + 4 <= totalPictureBytes) {
+                sharedQuality = q;
+                encoded = tries;
+                encoded[balancingPicture] =
+                    encodeJpegSized(pictures.value(balancingPicture), P,
+                                    int(totalPictureBytes - (sum - tries[balancingPicture].size())), 0,
+                                    &balancingQuality);
+            }
+        }
+        if (!sharedQuality)
+            throw std::runtime_error("the pictures do not fit in the total");
+
+        qint64 total = 0;
+        for (const JpegAsset &a : jpegs) {
+            const QImage img = pictures.value(a.key);
+            int quality = sharedQuality;
+            const QByteArray bytes = a.imageBytes
+                ? encodeJpegSized(img, a.mode, a.imageBytes, a.trailing, &quality)
+                : encoded.value(a.key);
             if (trailingAfterEoi(bytes) != a.trailing)
                 throw std::runtime_error(("trailing bytes wrong in " + a.key).toStdString());
+            if (a.imageBytes && bytes.size() - a.trailing != a.imageBytes)
+                throw std::runtime_error(("image length wrong in " + a.key).toStdString());
+            if (a.imageBytes)
+                std::printf("%s: quality %d, %d bytes of image\n", qPrintable(a.key), quality, a.imageBytes);
+            total += bytes.size();
             writeFile(outDir + "/" + a.key + ".jpg", bytes);
             QString coding = a.mode == P ? "JPEG progressive" : "JPEG baseline";
+            if (a.key == balancingPicture)
+                quality = balancingQuality;
+            coding += QString(" q%1").arg(quality);
+            if (hasComment(bytes))
+                coding += " +comment";
             if (a.trailing)
                 coding += QString(" +%1 after EOI").arg(a.trailing);
             sheet.append({a.key, img, coding, bytes.size()});
         }
+        if (total != totalPictureBytes)
+            throw std::runtime_error("picture bytes add up to " + std::to_string(total));
+        std::printf("pictures: %lld bytes, shared quality %d\n", static_cast<long long>(total), sharedQuality);
 
         const SmallAsset icon = makeAppIcon();
         for (const char *key : {"MAINICON", "Form4.Icon", "Form7.Icon", "OptionsDlg.Icon", "SwatForm.Icon"})

@@ -1,6 +1,7 @@
 #include "paint.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QtMath>
@@ -228,10 +229,91 @@ void tint(QImage &img, QColor colour, double amount)
     }
 }
 
+namespace {
+
+QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    return QPolygonF({a, b, c, d, a});
+}
+
+// Blankenburg's V reads as a D and its Z and z as a 3. These three are drawn
+// instead: broad-nib strokes of the font's weight, in the forms a German
+// reader knows at once. Units of the font's pixel size, origin on the
+// baseline at the left, y upwards negative.
+QPainterPath blackletterGlyph(QChar c, double px, double *advance)
+{
+    QPainterPath g;
+    g.setFillRule(Qt::WindingFill);
+    auto add = [&](const QPolygonF &poly) {
+        QPainterPath part;
+        part.addPolygon(poly);
+        g = g.united(part);
+    };
+    auto pt = [px](double x, double y) { return QPointF(x * px, -y * px); };
+    const double cap = 0.70;
+    if (c == QLatin1Char('V')) {
+        // heavy stroke down to the point, hairline back up, a flag on the left top
+        add(quad(pt(0.04, cap), pt(0.22, cap), pt(0.40, 0.0), pt(0.29, 0.0)));
+        add(quad(pt(0.56, cap - 0.02), pt(0.63, cap - 0.02), pt(0.40, 0.0), pt(0.35, 0.05)));
+        add(quad(pt(-0.02, cap - 0.08), pt(0.04, cap + 0.01), pt(0.22, cap), pt(0.15, cap - 0.07)));
+        add(quad(pt(0.595, cap + 0.05), pt(0.65, cap - 0.01), pt(0.595, cap - 0.07), pt(0.54, cap - 0.01)));
+        *advance = 0.66 * px;
+    } else if (c == QLatin1Char('Z') || c == QLatin1Char('z')) {
+        const bool capital = c == QLatin1Char('Z');
+        const double h = capital ? cap : 0.47;
+        const double w = capital ? 0.56 : 0.42;
+        const double bar = capital ? 0.11 : 0.10;
+        // top bar with a downturned flag at its left end
+        add(quad(pt(0.06, h - bar + 0.02), pt(0.10, h), pt(w, h), pt(w - 0.03, h - bar)));
+        add(quad(pt(0.03, h - 0.15), pt(0.06, h - 0.02), pt(0.14, h - 0.02), pt(0.10, h - 0.12)));
+        // the diagonal, broad, from the right end of the top bar to the left foot
+        add(quad(pt(w - 0.15, h - bar + 0.01), pt(w, h - 0.02), pt(0.19, bar - 0.01), pt(0.04, 0.02)));
+        // the foot bar with an upturned flag at its right end
+        add(quad(pt(0.04, 0.0), pt(0.07, bar), pt(w + 0.02, bar - 0.02), pt(w + 0.04, 0.0)));
+        add(quad(pt(w - 0.06, 0.02), pt(w + 0.04, 0.0), pt(w + 0.07, 0.12), pt(w + 0.02, 0.13)));
+        *advance = (w + 0.12) * px;
+    }
+    return g;
+}
+
+bool drawnByHand(QChar c)
+{
+    return c == QLatin1Char('V') || c == QLatin1Char('Z') || c == QLatin1Char('z');
+}
+
+} // namespace
+
 QPainterPath textPath(const QString &text, const QFont &font, QPointF baseline)
 {
     QPainterPath path;
-    path.addText(baseline, font, text);
+    // Script fonts draw a letter from overlapping strokes; with the even-odd
+    // rule their overlaps would come out as holes.
+    path.setFillRule(Qt::WindingFill);
+    if (font.family() != blackletterFamily) {
+        path.addText(baseline, font, text);
+        return path;
+    }
+    // Runs of the font's own letters keep their ligatures and kerning; the
+    // letters drawn by hand sit between them.
+    const QFontMetricsF metrics(font);
+    const double px = font.pixelSize();
+    QPointF pen = baseline;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !drawnByHand(text[i]))
+            continue;
+        const QString run = text.mid(start, i - start);
+        if (!run.isEmpty()) {
+            path.addText(pen, font, run);
+            pen.rx() += metrics.horizontalAdvance(run);
+        }
+        if (i < text.size()) {
+            double advance = 0;
+            path.addPath(blackletterGlyph(text[i], px, &advance).translated(pen));
+            pen.rx() += advance;
+        }
+        start = i + 1;
+    }
     return path;
 }
 
@@ -306,6 +388,16 @@ void paintPerson(QPainter &p, const Person &m)
             p.fillPath(shorts, QColor(110, 75, 40));
         }
     }
+
+    // an arm bent up so the hand grips a load lying on the shoulder
+    auto holdingArm = [&](QPointF shoulder, double side, QColor sleeve) {
+        const QPointF elbow = h + QPointF(side * 2.5 * r, 3.0 * r);
+        const QPointF hand = h + QPointF(side * 2.05 * r, 1.25 * r);
+        limb(shoulder, elbow, 0.9 * r, sleeve);
+        limb(elbow, hand, 0.7 * r, m.skin.darker(105));
+        p.setBrush(m.skin);
+        p.drawEllipse(hand, 0.42 * r, 0.36 * r);
+    };
 
     // raised arms go behind the head, lowered ones in front of the body
     const QPointF shL = h + QPointF(-1.6 * r, 1.9 * r);
@@ -393,11 +485,15 @@ void paintPerson(QPainter &p, const Person &m)
             p.drawRect(g);
             p.setBrush(QColor(250, 250, 240));
             p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
+        } else if (m.arms == 4) {
+            holdingArm(shL, -1, m.shirt.darker(110));
         } else {
             limb(shL, h + QPointF(-2.1 * r, 5.0 * r), 0.9 * r, m.shirt.darker(110));
         }
     }
-    if (!rightUp)
+    if (m.arms == 4)
+        holdingArm(shR, 1, shirtDark);
+    else if (!rightUp)
         limb(shR, h + QPointF(2.1 * r, 5.0 * r), 0.9 * r, shirtDark);
 
     // head

@@ -61,7 +61,7 @@ struct Person {
     QColor hair {80, 50, 30};
     QColor shirt {200, 40, 40};
     QColor trousers {50, 50, 70};
-    int arms = 0;      // 0 down, 1 right arm up, 2 both up, 3 holding a glass
+    int arms = 0;      // 0 down, 1 right arm up, 2 both up, 3 holding a glass, 4 both hands on a shoulder load
     bool face = true;  // false: seen from behind
     bool legs = false;
     int hairStyle = 0; // 0 short, 1 long, 2 cap, 3 bald-ish, 4 braids

@@ -386,61 +386,128 @@ QImage foodPhoto(bool haxe)
 
 void paintCouple(QPainter &p, QPointF at, double s)
 {
-    // Line drawing of a couple in traditional dress turning in a dance.
+    // Line drawing of a couple in traditional dress turning in a dance, feet
+    // on the ground at `at`: he lifts a knee and holds her hand high, she
+    // spins under it with her skirt flying out.
     p.save();
     p.translate(at);
     p.scale(s, s);
-    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // man: hat, waistcoat, lederhosen
-    p.setBrush(QColor(250, 230, 200));
-    p.drawEllipse(QPointF(-18, -62), 8, 9);
-    p.setBrush(QColor(40, 70, 40));
-    p.drawRect(QRectF(-28, -75, 20, 5));
-    p.drawRect(QRectF(-24, -82, 12, 8));
-    p.setBrush(QColor(120, 20, 20));
-    QPainterPath vest;
-    vest.moveTo(-28, -50);
-    vest.lineTo(-8, -50);
-    vest.lineTo(-10, -20);
-    vest.lineTo(-26, -20);
-    vest.closeSubpath();
-    p.drawPath(vest);
-    p.setBrush(QColor(110, 80, 40));
-    p.drawRect(QRectF(-27, -20, 18, 16));
-    p.setBrush(QColor(250, 250, 250));
-    p.drawRect(QRectF(-26, -4, 6, 14));
-    p.drawRect(QRectF(-16, -4, 6, 14));
-    p.setBrush(Qt::black);
-    p.drawRect(QRectF(-28, 10, 9, 4));
-    p.drawRect(QRectF(-16, 10, 9, 4));
+    const QPen ink(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QColor skin(250, 225, 195);
+    auto limb = [&](QVector<QPointF> pts, double width, QColor fill) {
+        QPainterPath path;
+        path.moveTo(pts[0]);
+        for (int i = 1; i < pts.size(); ++i)
+            path.lineTo(pts[i]);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, width + 4.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+        p.setPen(QPen(fill, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+        p.setPen(ink);
+    };
+    auto shoe = [&](QPointF heel, double dir) {
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(dir > 0 ? heel.x() - 2 : heel.x() - 10, heel.y() - 3, 12, 5), 2, 2);
+    };
+    p.setPen(ink);
+
+    // motion arcs around her skirt
     p.setBrush(Qt::NoBrush);
-    p.drawLine(QPointF(-10, -45), QPointF(6, -58)); // arm raised to hers
-    // woman: dirndl with wide swinging skirt and apron
-    p.setBrush(QColor(250, 230, 200));
-    p.drawEllipse(QPointF(14, -60), 7.5, 8.5);
-    p.setBrush(QColor(200, 160, 60));
-    p.drawEllipse(QPointF(14, -68), 8, 4);
-    p.setBrush(QColor(30, 70, 150));
-    QPainterPath skirt;
-    skirt.moveTo(6, -30);
-    skirt.lineTo(22, -30);
-    skirt.cubicTo(34, -18, 44, -4, 42, 6);
-    skirt.cubicTo(26, 10, 6, 10, -4, 4);
-    skirt.cubicTo(-2, -8, 2, -20, 6, -30);
-    p.drawPath(skirt);
+    p.setPen(QPen(QColor(90, 90, 90), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(0, -52, 62, 44), -40 * 16, 60 * 16);
+    p.setPen(ink);
+
+    // man: standing leg, lifted knee, knee socks and shoes
+    limb({{-26, -44}, {-27, -24}}, 6, skin);
+    limb({{-27, -22}, {-28, -3}}, 6.5, QColor(250, 250, 250));
+    shoe({-28, -2}, -1);
+    limb({{-15, -44}, {-3, -30}}, 6, skin);
+    limb({{-3, -30}, {-9, -12}}, 6.5, QColor(250, 250, 250));
+    shoe({-10, -11}, 1);
+    // lederhosen with braces, shirt, red waistcoat
+    p.setBrush(QColor(110, 75, 40));
+    p.drawPath([] {
+        QPainterPath h;
+        h.moveTo(-31, -58);
+        h.lineTo(-10, -58);
+        h.lineTo(-8, -40);
+        h.lineTo(-18, -38);
+        h.lineTo(-20, -44);
+        h.lineTo(-22, -38);
+        h.lineTo(-32, -40);
+        h.closeSubpath();
+        return h;
+    }());
     p.setBrush(QColor(250, 250, 250));
-    p.drawRect(QRectF(7, -50, 14, 20));
-    p.setBrush(QColor(240, 240, 230));
-    QPainterPath apron;
-    apron.moveTo(10, -28);
-    apron.lineTo(20, -28);
-    apron.lineTo(26, 4);
-    apron.lineTo(6, 4);
-    apron.closeSubpath();
-    p.drawPath(apron);
-    p.drawLine(QPointF(20, -46), QPointF(32, -36));
-    p.drawLine(QPointF(10, 6), QPointF(8, 16));
-    p.drawLine(QPointF(20, 6), QPointF(24, 16));
+    p.drawRect(QRectF(-31, -80, 20, 23));
+    p.setBrush(QColor(160, 25, 25));
+    p.drawRect(QRectF(-31, -78, 6, 20));
+    p.drawRect(QRectF(-17, -78, 6, 20));
+    // his left hand on his hip, his right holding hers high above
+    limb({{-30, -76}, {-38, -65}, {-31, -56}}, 5, QColor(250, 250, 250));
+    limb({{-13, -77}, {-5, -96}, {5, -112}}, 5, QColor(250, 250, 250));
+    // head with hat and feather
+    p.setBrush(skin);
+    p.drawEllipse(QPointF(-21, -90), 8.5, 9.5);
+    p.setBrush(QColor(40, 70, 40));
+    p.drawEllipse(QPointF(-21, -98), 13, 3.5);
+    p.drawRoundedRect(QRectF(-28, -110, 14, 12), 4, 4);
+    p.setPen(QPen(QColor(40, 40, 40), 1.6));
+    p.drawLine(QPointF(-15, -106), QPointF(-8, -118));
+    p.setPen(ink);
+
+    // woman: legs under the flying skirt
+    limb({{22, -30}, {20, -3}}, 5.5, QColor(250, 250, 250));
+    shoe({20, -2}, -1);
+    limb({{31, -30}, {38, -6}}, 5.5, QColor(250, 250, 250));
+    shoe({38, -5}, 1);
+    // blue skirt swinging out to the right, white apron
+    p.setBrush(QColor(30, 70, 150));
+    p.drawPath([] {
+        QPainterPath k;
+        k.moveTo(17, -60);
+        k.lineTo(33, -60);
+        k.cubicTo(44, -48, 58, -38, 64, -24);
+        k.cubicTo(50, -20, 40, -30, 34, -22);
+        k.cubicTo(26, -26, 16, -20, 6, -24);
+        k.cubicTo(8, -38, 12, -50, 17, -60);
+        return k;
+    }());
+    p.setBrush(QColor(245, 245, 235));
+    p.drawPath([] {
+        QPainterPath a;
+        a.moveTo(19, -58);
+        a.lineTo(30, -58);
+        a.lineTo(38, -28);
+        a.cubicTo(30, -25, 22, -26, 14, -27);
+        a.closeSubpath();
+        return a;
+    }());
+    // bodice over the blouse
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(17, -80, 16, 10));
+    p.setBrush(QColor(30, 30, 40));
+    p.drawRect(QRectF(18, -72, 14, 13));
+    // arms: one up in his hand, one holding the skirt out
+    limb({{19, -77}, {12, -96}, {7, -111}}, 4.5, skin);
+    limb({{32, -76}, {44, -64}, {52, -52}}, 4.5, skin);
+    p.setBrush(skin);
+    p.drawEllipse(QPointF(6, -113), 4.5, 4.5);
+    // head turned to him, hair in a bun
+    p.drawEllipse(QPointF(25, -88), 8, 9);
+    p.setBrush(QColor(205, 160, 60));
+    p.drawChord(QRectF(16, -98, 18, 14), 0, 180 * 16);
+    p.drawEllipse(QPointF(33, -95), 5, 5);
+    // two smiling faces turned to each other
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (const QPointF eye : {QPointF(-18, -91), QPointF(-13, -91), QPointF(20, -89), QPointF(25, -89)})
+        p.drawEllipse(eye, 1.1, 1.3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(-19, -89, 8, 6), 200 * 16, 140 * 16);
+    p.drawArc(QRectF(19, -87, 7, 5), 200 * 16, 140 * 16);
     p.restore();
 }
 
@@ -550,21 +617,21 @@ QImage drawSundayPoster()
         drawText(p, l.time, heavyFont(17, true), {100, y}, QColor(170, 20, 20));
         drawText(p, l.text, sansFont(15, true, true), {212, y}, QColor(30, 30, 30));
         drawText(p, l.more, sansFont(15, true, true), {212, y + 18}, QColor(30, 30, 30));
-        y += 48;
+        y += 44;
     }
-    drawText(p, "und der FBT Musiktruppe", scriptFont(27, true), {200, y + 4}, QColor(20, 60, 140));
+    drawText(p, "und der FBT Musiktruppe", scriptFont(27, true), {232, y + 6}, QColor(20, 60, 140));
 
-    // dancing couple at the right of the banner
-    paintCouple(p, {540, 100}, 1.0);
+    // dancing couple, head to foot, at the right of the banner
+    paintCouple(p, {524, 120}, 0.92);
 
     // photos of the food, labelled
     p.end();
-    pasteInset(img, foodPhoto(false), {160, 338}, -5);
-    pasteInset(img, foodPhoto(true), {300, 342}, 4);
+    pasteInset(img, foodPhoto(false), {160, 326}, -5);
+    pasteInset(img, foodPhoto(true), {300, 330}, 4);
     p.begin(&img);
     setupPainter(p);
-    drawTextCentred(p, "Leberkäs", heavyFont(18, true), {160, 393}, QColor(30, 30, 30));
-    drawTextCentred(p, "Haxe", heavyFont(18, true), {300, 393}, QColor(30, 30, 30));
+    drawTextCentred(p, "Leberkäs", heavyFont(18, true), {160, 382}, QColor(30, 30, 30));
+    drawTextCentred(p, "Haxe", heavyFont(18, true), {300, 382}, QColor(30, 30, 30));
     paintChick(p, {520, 356}, 1.4);
     return img;
 }

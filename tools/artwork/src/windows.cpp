@@ -79,30 +79,31 @@ void paintRumLogo(QPainter &p, QPointF c)
     g.setColorAt(0, QColor(255, 250, 230));
     g.setColorAt(1, QColor(235, 215, 170));
     p.setBrush(g);
-    p.drawEllipse(QPointF(0, 0), 78, 40);
+    p.drawEllipse(QPointF(0, 0), 86, 46);
     p.setPen(QPen(QColor(200, 150, 40), 1.5));
-    p.drawEllipse(QPointF(0, 0), 72, 35);
+    p.drawEllipse(QPointF(0, 0), 80, 41);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(220, 30, 30));
-    p.drawEllipse(QPointF(-42, 0), 17, 17);
+    p.drawEllipse(QPointF(-46, 0), 17, 17);
     p.setBrush(QColor(30, 30, 30));
     p.setPen(QPen(QColor(30, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
     QPainterPath trunk;
-    trunk.moveTo(-40, 22);
-    trunk.quadTo(-46, 2, -38, -16);
+    trunk.moveTo(-44, 24);
+    trunk.quadTo(-50, 2, -42, -16);
     p.setBrush(Qt::NoBrush);
     p.drawPath(trunk);
     p.setPen(QPen(QColor(20, 90, 30), 3, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 5; ++i) {
         const double a = qDegreesToRadians(-170.0 + i * 40);
         QPainterPath leaf;
-        leaf.moveTo(-38, -16);
-        leaf.quadTo(-38 + std::cos(a) * 10, -16 + std::sin(a) * 14 - 6, -38 + std::cos(a) * 18, -16 + std::sin(a) * 10 + 4);
+        leaf.moveTo(-42, -16);
+        leaf.quadTo(-42 + std::cos(a) * 10, -16 + std::sin(a) * 14 - 6, -42 + std::cos(a) * 18, -16 + std::sin(a) * 10 + 4);
         p.drawPath(leaf);
     }
-    drawText(p, "RON", serifFont(24, true), {-18, 2}, QColor(150, 0, 0));
-    drawText(p, "TINKELNO", sansFont(12, true), {-18, 18}, QColor(30, 30, 30));
-    drawText(p, "Carta Blanca", scriptFont(13, true), {-14, 32}, QColor(150, 110, 20));
+    // the lettering stays well inside the inner ring
+    drawText(p, "RON", serifFont(24, true), {-20, 0}, QColor(150, 0, 0));
+    drawText(p, "TINKELNO", sansFont(12, true), {-20, 15}, QColor(30, 30, 30));
+    drawText(p, "Carta Blanca", scriptFont(13, true), {-20, 30}, QColor(150, 110, 20));
     p.restore();
 }
 
@@ -116,10 +117,15 @@ QImage drawCalculator()
         // faint festive wash behind the items
         QPainter p(&img);
         setupPainter(p);
-        QRadialGradient g(QPointF(330, 250), 330);
-        g.setColorAt(0, QColor(255, 236, 200));
-        g.setColorAt(1, QColor(255, 255, 255));
-        p.fillRect(QRectF(0, 96, W, 330), g);
+        // a warm festive wash behind the items, strong enough that the white
+        // patches under the result lines stand out from it
+        QLinearGradient fade(0, 90, 0, 422);
+        fade.setColorAt(0, QColor(255, 255, 255));
+        fade.setColorAt(0.08, QColor(255, 226, 170));
+        fade.setColorAt(0.5, QColor(252, 210, 140));
+        fade.setColorAt(0.92, QColor(255, 226, 170));
+        fade.setColorAt(1, QColor(255, 255, 255));
+        p.fillRect(QRectF(0, 90, W, 332), fade);
     }
     addGrain(img, 6, 61, 5);
     {
@@ -151,7 +157,7 @@ QImage drawCalculator()
             mustard.lineTo(500 + i * 11, 226 + (i % 2 ? -4 : 3));
         p.drawPath(mustard);
 
-        paintRumLogo(p, {246, 380});
+        paintRumLogo(p, {246, 370});
         // wheat beer glasses
         paintBeerGlass(p, QRectF(392, 318, 40, 100), true);
         paintBeerGlass(p, QRectF(440, 308, 44, 110), true);
@@ -165,10 +171,10 @@ QImage drawCalculator()
     }
 
     // white patches for the five result lines, the lower two on a white band
-    whitePatch(img, QRectF(44, 290, 214, 24), 14);
-    whitePatch(img, QRectF(255, 251, 214, 24), 14);
-    whitePatch(img, QRectF(464, 274, 150, 24), 14);
-    whitePatch(img, QRectF(0, 422, W, 40), 10);
+    whitePatch(img, QRectF(44, 290, 214, 24), 9);
+    whitePatch(img, QRectF(255, 251, 214, 24), 9);
+    whitePatch(img, QRectF(464, 274, 150, 24), 9);
+    whitePatch(img, QRectF(0, 422, W, 40), 8);
 
     QPainter p(&img);
     setupPainter(p);
@@ -176,13 +182,21 @@ QImage drawCalculator()
     const QFont title = heavyFont(38, true);
     drawText(p, "Kirmes Rechner", title, {14, 46}, QColor(190, 20, 20), QPen(QColor(90, 0, 0), 2));
     const QFont q = sansFont(19, true, true);
-    drawText(p, "Wieviel Geld hast du dabei???", q, {W - 10 - textWidth("Wieviel Geld hast du dabei???", q), 36},
+    drawText(p, "Wieviel Geld hast du dabei???", q, {W - 10 - textWidth("Wieviel Geld hast du dabei???", q), 32},
              QColor(30, 30, 30));
-    // the subtitle slants up to the right under the title
+    // a framed white slot under the question for the entry field, the euro
+    // sign and the button (x 430 to 593, y 46 to 74)
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawRoundedRect(QRectF(424, 42, 178, 38).translated(2, 2), 7, 7);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor(190, 20, 20), 2));
+    p.drawRoundedRect(QRectF(424, 42, 178, 38), 7, 7);
+    // the subtitle slants up to the right under the title, ending short of the slot
     p.save();
     p.translate(18, 96);
-    p.rotate(-5);
-    drawText(p, "Dafür bekommst du auf unserer Kirmes", sansFont(22, true, true), {0, 0}, QColor(30, 60, 140));
+    p.rotate(-4);
+    drawText(p, "Dafür bekommst du auf unserer Kirmes", sansFont(20, true, true), {0, 0}, QColor(30, 60, 140));
     p.restore();
     return img;
 }
