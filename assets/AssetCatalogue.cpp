@@ -1,6 +1,7 @@
 #include "assets/AssetCatalogue.h"
 
 #include "app/AppError.h"
+#include "assets/AssetList.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,37 +11,8 @@
 
 namespace {
 
-struct Entry
-{
-    const char *key;
-    const char *file;
-};
-
-constexpr Entry entries[] = {
-    {"Form1.Image1", "Form1.Image1.jpg"},   {"Form1.Image2", "Form1.Image2.jpg"},
-    {"Form1.Image3", "Form1.Image3.jpg"},   {"Form1.Image4", "Form1.Image4.jpg"},
-    {"Form1.Image5", "Form1.Image5.jpg"},   {"Form1.Image6", "Form1.Image6.jpg"},
-    {"Form1.Image7", "Form1.Image7.jpg"},   {"Form1.Image8", "Form1.Image8.jpg"},
-    {"Form1.Image9", "Form1.Image9.jpg"},   {"Form1.Image10", "Form1.Image10.jpg"},
-    {"Form2.Image1", "Form2.Image1.jpg"},   {"Form3.Image1", "Form3.Image1.jpg"},
-    {"Form4.Image1", "Form4.Image1.jpg"},   {"Form5.Image1", "Form5.Image1.jpg"},
-    {"Form6.Image1", "Form6.Image1.jpg"},   {"Form6.Image2", "Form6.Image2.jpg"},
-    {"Form6.Image3", "Form6.Image3.jpg"},   {"Form6.Image4", "Form6.Image4.jpg"},
-    {"Form7.Image1", "Form7.Image1.jpg"},   {"Form8.Image1", "Form8.Image1.jpg"},
-    {"Form8.Image2", "Form8.Image2.jpg"},   {"Form8.Image3", "Form8.Image3.jpg"},
-    {"Form8.Image4", "Form8.Image4.jpg"},   {"Form8.Image5", "Form8.Image5.jpg"},
-    {"Form8.Image6", "Form8.Image6.jpg"},   {"Form8.Image7", "Form8.Image7.jpg"},
-    {"Form8.Image8", "Form8.Image8.jpg"},   {"Form8.Image9", "Form8.Image9.jpg"},
-    {"Form8.Image10", "Form8.Image10.jpg"}, {"Form8.Image11", "Form8.Image11.jpg"},
-    {"SwatForm.Image1", "SwatForm.Image1.jpg"},
-    {"SwatForm.GameOverImage", "SwatForm.GameOverImage.jpg"},
-    {"SwatForm.Image2", "SwatForm.Image2.jpg"},
-    {"Form4.Icon", "Form4.Icon.ico"},       {"Form7.Icon", "Form7.Icon.ico"},
-    {"OptionsDlg.Icon", "OptionsDlg.Icon.ico"}, {"SwatForm.Icon", "SwatForm.Icon.ico"},
-    {"Live", "Live.dib"},                   {"Dead", "Dead.dib"},
-    {"Malet", "Malet.cur"},                 {"MaletDown", "MaletDown.cur"},
-    {"MAINICON", "MAINICON.ico"},
-};
+using AssetList::Entry;
+using AssetList::entries;
 
 // Resource names (no full stop in them) match without regard to letter case.
 const Entry *find(const QString &key)

@@ -44,9 +44,9 @@ QString CountdownText(LocalDateTime now, LocalDateTime target, const QLocale &lo
     return QStringLiteral("noch %1 Tage und %2 h").arg(days).arg(time);
 }
 
-LocalDateTime currentLocalDateTime()
+LocalDateTime currentLocalDateTime(Instant instant)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(instant.time_since_epoch().count(), Qt::LocalTime);
     const QDate date = now.date();
     const QTime time = now.time();
     return makeLocalDateTime(date.year(), unsigned(date.month()), unsigned(date.day()), time.hour(), time.minute(),

@@ -22,5 +22,11 @@ QString timeSeparator(const QLocale &locale = QLocale());
 // seconds (cut, never rounded) between now and target, the same before and after.
 QString CountdownText(LocalDateTime now, LocalDateTime target, const QLocale &locale = QLocale());
 
-// The clock's current local date and time, as the calendar shows it.
-LocalDateTime currentLocalDateTime();
+// A moment in time, to the millisecond, independent of any zone.
+using Instant = std::chrono::sys_time<std::chrono::milliseconds>;
+
+// The local date and time the calendar shows at an instant of the system's
+// clock, in the system's time zone with its daylight-saving rules; by default
+// at the current instant.
+LocalDateTime currentLocalDateTime(
+    Instant instant = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()));

@@ -70,6 +70,7 @@ void TSwatForm::FormCreate()
 
     live = AssetCatalogue::bitmap(QStringLiteral("Live"));
     dead = AssetCatalogue::bitmap(QStringLiteral("Dead"));
+    updateControls();
 
     Application::instance()->setOnMinimize([this] { Pause1Click(); });
     Application::instance()->setOnRestore([this] { Pause1Click(); });
@@ -80,8 +81,7 @@ void TSwatForm::Timer1Timer()
     if (swatGame->GameOver() || swatGame->Paused())
         return;
     carryOut(swatGame->AdvanceTick());
-    if (swatGame->GameOver())
-        showGameOver();
+    updateControls();
 }
 
 void TSwatForm::New1Click()
@@ -96,37 +96,17 @@ void TSwatForm::Image2Click()
 
 void TSwatForm::startSteps()
 {
-    // A running timer keeps its rhythm.
-    if (!Timer1->isActive())
-        Timer1->start();
     swatGame->StartGame();
-    ui->Pause1->setText(QStringLiteral("&Pause"));
-    ui->GameOverImage->hide();
-    ui->New1->setEnabled(false);
-    ui->Options1->setEnabled(false);
-    ui->Stop1->setEnabled(true);
+    updateControls();
 }
 
 void TSwatForm::Stop1Click()
 {
     if (swatGame->GameOver() || swatGame->Paused())
         return;
-    Timer1->stop();
     const TSwatGame::Requests erasures = swatGame->StopGame();
-    ui->GameOverImage->show();
-    ui->New1->setEnabled(true);
-    ui->Options1->setEnabled(true);
-    ui->Stop1->setEnabled(false);
+    updateControls();
     carryOut(erasures);
-}
-
-void TSwatForm::showGameOver()
-{
-    Timer1->stop();
-    ui->GameOverImage->show();
-    ui->New1->setEnabled(true);
-    ui->Options1->setEnabled(true);
-    ui->Stop1->setEnabled(false);
 }
 
 void TSwatForm::Pause1Click()
@@ -134,15 +114,23 @@ void TSwatForm::Pause1Click()
     if (swatGame->GameOver())
         return;
     swatGame->TogglePause();
-    if (swatGame->Paused()) {
-        ui->Pause1->setText(QStringLiteral("&Weiter"));
-        ui->Stop1->setEnabled(false);
+    updateControls();
+}
+
+void TSwatForm::updateControls()
+{
+    const bool over = swatGame->GameOver();
+    const bool running = !over && !swatGame->Paused();
+    // A running timer keeps its rhythm.
+    if (!running)
         Timer1->stop();
-    } else {
-        ui->Pause1->setText(QStringLiteral("&Pause"));
-        ui->Stop1->setEnabled(true);
+    else if (!Timer1->isActive())
         Timer1->start();
-    }
+    ui->New1->setEnabled(over);
+    ui->Options1->setEnabled(over);
+    ui->Stop1->setEnabled(running);
+    ui->Pause1->setText(swatGame->Paused() ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"));
+    ui->GameOverImage->setVisible(over);
 }
 
 void TSwatForm::Options1Click()
@@ -161,6 +149,7 @@ void TSwatForm::FormMouseDown(Qt::MouseButton, int x, int y)
 {
     Screen::instance().setCursor(crMaletDown);
     carryOut(swatGame->Strike(x, y));
+    updateControls();
 }
 
 void TSwatForm::FormMouseUp(Qt::MouseButton, int, int)

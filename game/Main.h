@@ -47,7 +47,9 @@ protected:
 private:
     void FormCreate();
     void startSteps();
-    void showGameOver();
+    // Timer, menu items and title picture follow the game's state: over,
+    // running or paused. Run after every step the game takes.
+    void updateControls();
     void carryOut(const TSwatGame::Requests &requests);
     void drawOnSurface(int hole, const QImage *picture);
     void UpdateScoreboard();

@@ -62,6 +62,17 @@ public:
     static constexpr std::array<Point, HoleCount> HolePositions{
         {{10, 10}, {200, 10}, {100, 100}, {10, 200}, {200, 200}}};
 
+    // The settings' ranges and their values at creation.
+    static constexpr int TargetLifetimeMin = 1;
+    static constexpr int TargetLifetimeMax = 31;
+    static constexpr int TargetLifetimeDefault = 10;
+    static constexpr int SpawnRangeMin = 0;
+    static constexpr int SpawnRangeMax = 35;
+    static constexpr int SpawnRangeDefault = 20;
+    static constexpr int GameTimeMin = 1;
+    static constexpr int GameTimeMax = 9999;
+    static constexpr int GameTimeDefault = 150;
+
     static constexpr int HitPoints = 5;
     static constexpr int MissPoints = -2;
     static constexpr int EscapePoints = -1;
@@ -90,7 +101,7 @@ public:
     const HoleSlot &Slot(int hole) const { return holes[hole]; }
     Size TargetSize() const { return targetSize; }
 
-    // Settings, changed only between games. Ranges: 1 to 31, 0 to 35, 1 to 9999.
+    // Settings, changed only between games and kept within the ranges above by the caller.
     int TargetLifetime() const { return targetLifetime; }
     int SpawnRange() const { return spawnRange; }
     int GameTime() const { return gameTime; }
@@ -109,8 +120,8 @@ private:
     bool gameOver = true;
     bool paused = false;
     std::array<HoleSlot, HoleCount> holes{};
-    int targetLifetime = 10;
-    int spawnRange = 20;
-    int gameTime = 150;
+    int targetLifetime = TargetLifetimeDefault;
+    int spawnRange = SpawnRangeDefault;
+    int gameTime = GameTimeDefault;
     int tick = 0;
 };

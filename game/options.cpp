@@ -19,6 +19,11 @@ TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
     for (QLabel *label : {ui->Slow, ui->Fast, ui->Label1, ui->Label2, ui->Speed, ui->Population, ui->Time})
         label->adjustSize();
+    // The controls take their ranges and first text from the rules. SpeedSet
+    // runs from slow, the longest lifetime, at position 0 to fast at its end.
+    ui->SpeedSet->setRange(0, TSwatGame::TargetLifetimeMax - TSwatGame::TargetLifetimeMin);
+    ui->PopulationSet->setRange(TSwatGame::SpawnRangeMin, TSwatGame::SpawnRangeMax);
+    ui->GameTimeSet->setText(QString::number(TSwatGame::GameTimeDefault));
     ui->OKBtn->setDefault(true);
     setDefaultButton(ui->OKBtn);
     setCancelButton(ui->CancelBtn);
@@ -41,7 +46,7 @@ void TOptionsDlg::FormShow()
     if (!SwatForm)
         return;
     const TSwatGame &game = SwatForm->game();
-    ui->SpeedSet->setValue(ui->SpeedSet->maximum() + 1 - game.TargetLifetime());
+    ui->SpeedSet->setValue(TSwatGame::TargetLifetimeMax - game.TargetLifetime());
     ui->PopulationSet->setValue(game.SpawnRange());
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
 }
@@ -51,14 +56,14 @@ void TOptionsDlg::OKBtnClick()
     if (!SwatForm)
         return;
     TSwatGame &game = SwatForm->game();
-    game.setTargetLifetime(ui->SpeedSet->maximum() + 1 - ui->SpeedSet->value());
+    game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
     game.setSpawnRange(ui->PopulationSet->value());
     // A text that is no integer ends the handler here: the game time keeps its
     // old value, and the dialog still closes with OK.
     int ticks = StrToInt(ui->GameTimeSet->text());
-    if (ticks < 1)
-        ticks = 150;
-    if (ticks > 9999)
-        ticks = 9999;
+    if (ticks < TSwatGame::GameTimeMin)
+        ticks = TSwatGame::GameTimeDefault;
+    if (ticks > TSwatGame::GameTimeMax)
+        ticks = TSwatGame::GameTimeMax;
     game.setGameTime(ticks);
 }

@@ -202,9 +202,9 @@ void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
     createStartupForms();
     auto *calculator = reinterpret_cast<Form *>(Form5);
     auto *edit = calculator->findChild<QLineEdit *>();
+    QVERIFY(edit);
     calculator->showModeless();
-    if (edit)
-        edit->setText(QStringLiteral("15"));
+    edit->setText(QStringLiteral("15"));
     calculator->showModeless();
     int instances = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -214,8 +214,7 @@ void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
     QVERIFY(!calculator->isVisible());
     calculator->showModeless();
     QVERIFY(calculator->isVisible());
-    if (edit)
-        QCOMPARE(edit->text(), QStringLiteral("15"));
+    QCOMPARE(edit->text(), QStringLiteral("15"));
     calculator->close();
 }
 

@@ -70,6 +70,23 @@ int trailingBytes(const QString &key)
     return trailing.value(key, 0);
 }
 
+// The asset list the build embeds from: its file names, comment lines left out.
+QStringList listedFiles()
+{
+    QFile list(QStringLiteral(KIRMES_ASSETS_DIR "/assets.list"));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    while (!list.atEnd()) {
+        QByteArray line = list.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (!line.isEmpty() && !line.startsWith('#'))
+            files << QString::fromUtf8(line);
+    }
+    return files;
+}
+
 QString jpegError(const QByteArray &bytes)
 {
     try {
@@ -87,7 +104,7 @@ class AssetTest : public QObject
     Q_OBJECT
 
 private slots:
-    void everyKeyIsPresent();
+    void everyListedFileIsEmbeddedUnderItsKey();
     void windowPictures_data();
     void windowPictures();
     void trailingBytesChangeNothing_data();
@@ -104,12 +121,27 @@ private slots:
     void decodingIsLazyAndOnce();
 };
 
-void AssetTest::everyKeyIsPresent()
+void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
 {
-    const QStringList keys = AssetCatalogue::keys();
-    QCOMPARE(keys.size(), 42);
-    for (const QString &key : keys)
-        QVERIFY2(!AssetCatalogue::data(key).isEmpty(), qPrintable(key));
+    QStringList files = listedFiles();
+    QCOMPARE(files.size(), 42);
+    QStringList keys;
+    for (const QString &file : files)
+        keys << file.section(QLatin1Char('.'), 0, -2);
+    QCOMPARE(AssetCatalogue::keys(), keys);
+
+    const QString folder = QStringLiteral(KIRMES_ASSETS_DIR "/files/");
+    for (const QString &file : files) {
+        QFile stored(folder + file);
+        QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(file));
+        QVERIFY2(AssetCatalogue::data(file.section(QLatin1Char('.'), 0, -2)) == stored.readAll(), qPrintable(file));
+    }
+    // No file of the folder is left off the list.
+    QStringList inFolder = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+    inFolder.sort();
+    files.sort();
+    QCOMPARE(inFolder, files);
+
     QCOMPARE(AssetCatalogue::data("mainicon"), AssetCatalogue::data("MAINICON"));
     QCOMPARE(AssetCatalogue::data("form1.image1"), QByteArray()); // window keys keep their case
 }

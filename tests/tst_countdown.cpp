@@ -2,6 +2,27 @@
 
 #include <QtTest>
 
+namespace {
+
+// A local date-time as "2005-10-30T02:30:00.250".
+QString text(LocalDateTime value)
+{
+    using namespace std::chrono;
+    const local_days day = floor<days>(value);
+    const year_month_day date(day);
+    const hh_mm_ss time(value - day);
+    return QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
+        .arg(int(date.year()), 4, 10, QLatin1Char('0'))
+        .arg(unsigned(date.month()), 2, 10, QLatin1Char('0'))
+        .arg(unsigned(date.day()), 2, 10, QLatin1Char('0'))
+        .arg(time.hours().count(), 2, 10, QLatin1Char('0'))
+        .arg(time.minutes().count(), 2, 10, QLatin1Char('0'))
+        .arg(time.seconds().count(), 2, 10, QLatin1Char('0'))
+        .arg(time.subseconds().count(), 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 class CountdownTest : public QObject
 {
     Q_OBJECT
@@ -12,7 +33,8 @@ private slots:
     void fullStopSeparator();
     void localeSeparators_data();
     void localeSeparators();
-    void daylightSavingChangeChangesNothing();
+    void localDateTimeAcrossDaylightSavingChanges_data();
+    void localDateTimeAcrossDaylightSavingChanges();
 };
 
 void CountdownTest::examples_data()
@@ -35,6 +57,10 @@ void CountdownTest::examples_data()
     QTest::newRow("after the start counts up") << 2005 << 10 << 22 << 10 << 30 << 15 << 250 << "noch 1 Tage und 10:30:15 h";
     QTest::newRow("new year after") << 2006 << 1 << 1 << 12 << 0 << 0 << 0 << "noch 72 Tage und 12:00:00 h";
     QTest::newRow("hundred days before") << 2005 << 7 << 13 << 0 << 0 << 0 << 0 << "noch 100 Tage und 00:00:00 h";
+    // The clocks in Germany went forward on 27 March and back on 30 October 2005:
+    // the countdown is taken on the calendar, so neither change shows.
+    QTest::newRow("after the clocks went back") << 2005 << 10 << 31 << 12 << 0 << 0 << 0 << "noch 10 Tage und 12:00:00 h";
+    QTest::newRow("before the clocks went forward") << 2005 << 3 << 26 << 12 << 0 << 0 << 0 << "noch 208 Tage und 12:00:00 h";
     QTest::newRow("day count wraps at 65536") << 2185 << 3 << 27 << 0 << 0 << 0 << 0 << "noch 0 Tage und 00:00:00 h";
 }
 
@@ -77,15 +103,39 @@ void CountdownTest::localeSeparators()
     QCOMPARE(timeSeparator(locale), separator);
 }
 
-void CountdownTest::daylightSavingChangeChangesNothing()
+void CountdownTest::localDateTimeAcrossDaylightSavingChanges_data()
 {
-    // The clocks in Germany went back on 30 October 2005 at 03:00; the countdown
-    // is taken on the calendar, so the extra hour does not show.
+    QTest::addColumn<QString>("instant"); // UTC
+    QTest::addColumn<QString>("local");
+
+    // Berlin: summer time ended on 30 October 2005 at 03:00 (01:00 UTC), when the
+    // clocks went back to 02:00; it began on 27 March 2005 at 02:00 (01:00 UTC),
+    // when they went forward to 03:00.
+    QTest::newRow("summer time, date changes at 22:00 UTC") << "2005-10-29T22:00:00.000" << "2005-10-30T00:00:00.000";
+    QTest::newRow("last millisecond of summer time") << "2005-10-30T00:59:59.999" << "2005-10-30T02:59:59.999";
+    QTest::newRow("first instant of winter time") << "2005-10-30T01:00:00.000" << "2005-10-30T02:00:00.000";
+    QTest::newRow("the repeated hour") << "2005-10-30T01:30:00.250" << "2005-10-30T02:30:00.250";
+    QTest::newRow("winter time") << "2005-10-30T12:00:00.000" << "2005-10-30T13:00:00.000";
+    QTest::newRow("last millisecond of winter time") << "2005-03-27T00:59:59.999" << "2005-03-27T01:59:59.999";
+    QTest::newRow("first instant of summer time") << "2005-03-27T01:00:00.000" << "2005-03-27T03:00:00.000";
+}
+
+void CountdownTest::localDateTimeAcrossDaylightSavingChanges()
+{
+    QFETCH(QString, instant);
+    QFETCH(QString, local);
+
     qputenv("TZ", "Europe/Berlin");
-    const LocalDateTime before = makeLocalDateTime(2005, 10, 31, 12);
-    QCOMPARE(CountdownText(before, FairStart, QLocale::c()), QStringLiteral("noch 10 Tage und 12:00:00 h"));
-    const LocalDateTime spring = makeLocalDateTime(2005, 3, 26, 12);
-    QCOMPARE(CountdownText(spring, FairStart, QLocale::c()), QStringLiteral("noch 208 Tage und 12:00:00 h"));
+    // The zone must be known to the system, or every row would pass or fail for the wrong reason.
+    QVERIFY2(QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")), "no time zone data for Europe/Berlin");
+    QCOMPARE(QDateTime(QDate(2005, 7, 1), QTime(12, 0)).offsetFromUtc(), 2 * 3600);
+    QCOMPARE(QDateTime(QDate(2005, 12, 1), QTime(12, 0)).offsetFromUtc(), 3600);
+
+    const QDate utcDate = QDate::fromString(instant.left(10), Qt::ISODate);
+    const QTime utcTime = QTime::fromString(instant.mid(11), Qt::ISODateWithMs);
+    QVERIFY(utcDate.isValid() && utcTime.isValid());
+    const Instant at{std::chrono::milliseconds(QDateTime(utcDate, utcTime, Qt::UTC).toMSecsSinceEpoch())};
+    QCOMPARE(text(currentLocalDateTime(at)), local);
 }
 
 QTEST_APPLESS_MAIN(CountdownTest)

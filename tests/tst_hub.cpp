@@ -12,6 +12,7 @@
 #include "game/Main.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -139,7 +140,7 @@ void HubTest::clicks()
     }
     QWidget *target = clickAt(hub(), point);
     QCOMPARE(target ? target->objectName() : QString(), control);
-    if (!gameTitle.isEmpty()) {
+    if (control == QLatin1String("Image9")) {
         QCOMPARE(gameTitle, opens);
         QVERIFY(!SwatForm);
         return;
@@ -176,13 +177,21 @@ void HubTest::homepageLabelAsksTheShellEachTime()
 
 void HubTest::countdownShowsBlanksUntilFirstTick()
 {
+    // A hub of its own, watched from its creation: the shared one ticked long ago.
+    QElapsedTimer sinceCreation;
+    sinceCreation.start();
+    TForm1 fresh;
+    auto *blank = fresh.findChild<Label *>("Label6");
+    QCOMPARE(blank->text(), QString(37, QLatin1Char(' ')));
+    QCOMPARE(blank->pos(), QPoint(273, 518));
+    const int blankWidth = blank->width();
+    QTRY_VERIFY_WITH_TIMEOUT(blank->text().startsWith(QStringLiteral("noch ")), 3000);
+    // The first tick comes a second after creation; Qt may fire a coarse timer a little early.
+    QVERIFY2(sinceCreation.elapsed() >= 900, qPrintable(QString::number(sinceCreation.elapsed())));
+    QVERIFY(blank->width() != blankWidth);
+
     auto *countdown = hub()->findChild<Label *>("Label6");
-    QCOMPARE(countdown->pos(), QPoint(273, 518));
-    if (countdown->text() == QString(37, QLatin1Char(' '))) {
-        const int blankWidth = countdown->width();
-        QTRY_VERIFY_WITH_TIMEOUT(countdown->text().startsWith(QStringLiteral("noch ")), 3000);
-        QVERIFY(countdown->width() != blankWidth);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(countdown->text().startsWith(QStringLiteral("noch ")), 3000);
     QVERIFY2(QRegularExpression(QStringLiteral("^noch \\d+ Tage und \\d\\d:\\d\\d:\\d\\d h$"))
                  .match(countdown->text())
                  .hasMatch(),

@@ -26,6 +26,7 @@ private slots:
     void integerText_data();
     void integerText();
     void showingFillsTheControlsFromTheSettings();
+    void trackBarEndsAreTheEndsOfTheRulesRanges();
     void okStoresTheSettingsWithinTheirRange_data();
     void okStoresTheSettingsWithinTheirRange();
     void badGameTimeKeepsItButStoresTheRestAndCloses();
@@ -129,6 +130,38 @@ void OptionsTest::showingFillsTheControlsFromTheSettings()
     game->game().setGameTime(9999);
     showWith(look);
     QCOMPARE(shown, (QList<int>{0, 0, 9999}));
+}
+
+void OptionsTest::trackBarEndsAreTheEndsOfTheRulesRanges()
+{
+    showWith([this] {
+        slider("SpeedSet")->setValue(slider("SpeedSet")->minimum());
+        slider("PopulationSet")->setValue(slider("PopulationSet")->maximum());
+        button("OKBtn")->click();
+    });
+    QCOMPARE(game->game().TargetLifetime(), TSwatGame::TargetLifetimeMax);
+    QCOMPARE(game->game().SpawnRange(), TSwatGame::SpawnRangeMax);
+
+    showWith([this] {
+        slider("SpeedSet")->setValue(slider("SpeedSet")->maximum());
+        slider("PopulationSet")->setValue(slider("PopulationSet")->minimum());
+        button("OKBtn")->click();
+    });
+    QCOMPARE(game->game().TargetLifetime(), TSwatGame::TargetLifetimeMin);
+    QCOMPARE(game->game().SpawnRange(), TSwatGame::SpawnRangeMin);
+
+    // The rules' ends travel through the dialog unchanged.
+    game->game().setGameTime(TSwatGame::GameTimeMax);
+    QString shown;
+    const int result = showWith([this, &shown] {
+        shown = gameTimeSet()->text();
+        button("OKBtn")->click();
+    });
+    QCOMPARE(result, int(mrOk));
+    QCOMPARE(shown, QString::number(TSwatGame::GameTimeMax));
+    QCOMPARE(game->game().TargetLifetime(), TSwatGame::TargetLifetimeMin);
+    QCOMPARE(game->game().SpawnRange(), TSwatGame::SpawnRangeMin);
+    QCOMPARE(game->game().GameTime(), TSwatGame::GameTimeMax);
 }
 
 void OptionsTest::okStoresTheSettingsWithinTheirRange_data()

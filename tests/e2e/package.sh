@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+passed=0
+ok() { echo "ok - $*"; passed=$((passed + 1)); }
 
 if [ "$(id -u)" -ne 0 ]; then
   sudo -n true 2>/dev/null || { echo "SKIP: installing the package needs root or sudo without a password"; exit 77; }
@@ -41,7 +43,7 @@ fi
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log"; fail "cpack could not make the package"; }
 deb=$(ls "$work"/package/kirmes_*.deb)
-echo "ok - cpack made $(basename "$deb")"
+ok "cpack made $(basename "$deb")"
 
 # Dependencies: the libraries the program links, as dpkg-shlibdeps found them.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -53,7 +55,7 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libjpeg
 done
 grep -Eq '(^|, )xdg-utils( |,|$)' <<<"$recommends" || fail "the package does not recommend xdg-utils"
 dpkg-deb -f "$deb" Description | grep -q '„Zoz ize Zoridizuzore“\.$' || fail "the description lost its words"
-echo "ok - it depends on the linked libraries and recommends xdg-utils"
+ok "it depends on the linked libraries and recommends xdg-utils"
 
 dpkg-deb -x "$deb" "$work/root"
 entry=$(ls "$work"/root/usr/share/applications/*.desktop)
@@ -68,13 +70,13 @@ for size in 32 64 128; do
   [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}x$size icon $icon.png"
 done
 grep -q '^Name=' "$entry" && grep -q '^Comment=' "$entry" || fail "the entry has no name or comment"
-echo "ok - $id.desktop and its metainfo pass the validators; the icon $icon is in hicolor"
+ok "$id.desktop and its metainfo pass the validators; the icon $icon is in hicolor"
 
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 "$deb" \
   >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "apt-get could not install the package"; }
 installed=yes
 [ -f "/usr/share/applications/$id.desktop" ] || fail "the desktop entry was not installed"
-echo "ok - apt-get installs the package"
+ok "apt-get installs the package"
 
 # Started as the desktop starts it: the entry's command line, found on the PATH.
 start_desktop 480
@@ -96,7 +98,14 @@ done
 wm_class=$(xprop -id "$hub" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
 [ "$wm_class" = "$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")" ] \
   || fail "window class '$wm_class' is not the entry's StartupWMClass"
-echo "ok - the installed program starts from its entry and shows the hub (window class $wm_class)"
+ok "the installed program starts from its entry and shows the hub (window class $wm_class)"
+
+# Log-off and shut-down end the program with a termination signal; it ends at once and cleanly.
 kill -TERM "$program"
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-echo "4 passed, 0 failed"
+kill -0 "$program" 2>/dev/null && fail "the program still runs 5 s after SIGTERM"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/program.log"; fail "the program ended with status $status after SIGTERM"; }
+ok "the program ends with status 0 on SIGTERM"
+echo "$passed passed, 0 failed"
