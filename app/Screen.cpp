@@ -1,6 +1,50 @@
 #include "app/Screen.h"
 
-#include <QGuiApplication>
+#include "app/Form.h"
+
+#include <QApplication>
+#include <QVariant>
+
+namespace {
+
+// A control wearing the screen cursor keeps its own one here, to get it back.
+constexpr char wearsScreenCursor[] = "kirmesWearsScreenCursor";
+constexpr char ownCursor[] = "kirmesOwnCursor";
+
+// The client area of a program window: a form's area below its menu bar, the
+// whole of any other dialog. Menus and hints are no client areas.
+QWidget *clientAreaOf(QWidget *window)
+{
+    if (auto *form = qobject_cast<Form *>(window))
+        return form->client();
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog ? window : nullptr;
+}
+
+void wear(QWidget *control, const QCursor &cursor)
+{
+    if (!control->property(wearsScreenCursor).toBool()) {
+        control->setProperty(wearsScreenCursor, true);
+        control->setProperty(ownCursor, control->testAttribute(Qt::WA_SetCursor) ? QVariant(control->cursor())
+                                                                                 : QVariant());
+    }
+    control->setCursor(cursor);
+}
+
+void takeOff(QWidget *control)
+{
+    if (!control->property(wearsScreenCursor).toBool())
+        return;
+    const QVariant own = control->property(ownCursor);
+    if (own.isValid())
+        control->setCursor(own.value<QCursor>());
+    else
+        control->unsetCursor();
+    control->setProperty(wearsScreenCursor, QVariant());
+    control->setProperty(ownCursor, QVariant());
+}
+
+} // namespace
 
 Screen &Screen::instance()
 {
@@ -37,10 +81,28 @@ QCursor Screen::cursorFor(int id) const
     return found == cursors.end() ? QCursor(Qt::ArrowCursor) : found->second;
 }
 
-void Screen::apply()
+void Screen::dressWindow(QWidget *window) const
 {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (current != crDefault)
-        QGuiApplication::setOverrideCursor(cursorFor(current));
+    QWidget *area = clientAreaOf(window);
+    if (!area)
+        return;
+    QList<QWidget *> controls = area->findChildren<QWidget *>();
+    controls.prepend(area);
+    const QCursor cursor = cursorFor(current);
+    for (QWidget *control : std::as_const(controls)) {
+        // A window owned by this one (a form owned by another) has a client area of its own.
+        if (control->window() != area->window())
+            continue;
+        if (current == crDefault)
+            takeOff(control);
+        else
+            wear(control, cursor);
+    }
+}
+
+void Screen::apply() const
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        dressWindow(window);
 }

@@ -3,12 +3,15 @@
 #include <QCursor>
 #include <map>
 
+class QWidget;
+
 // Screen cursor ids in use.
 enum CursorId : int { crDefault = 0, crHourGlass = -11, crMalet = 5, crMaletDown = 6 };
 
 // The process-wide current cursor and the registry of cursors by id. While the
 // current id is not crDefault its cursor replaces the own cursor of every control
-// in all the program's windows; an id without a cursor shows the arrow.
+// in the client areas of all the program's windows; title bars, borders, menu
+// bars and menus keep the system's cursors. An id without a cursor shows the arrow.
 class Screen
 {
 public:
@@ -22,9 +25,13 @@ public:
     bool isRegistered(int id) const;
     QCursor cursorFor(int id) const;
 
+    // Puts the current screen cursor on a window's client area; called for every
+    // window as it is shown, so that one opened meanwhile wears it as well.
+    void dressWindow(QWidget *window) const;
+
 private:
     Screen();
-    void apply();
+    void apply() const;
 
     int current = crDefault;
     std::map<int, QCursor> cursors;
