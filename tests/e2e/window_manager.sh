@@ -49,9 +49,10 @@ expected_buttons() {
     # A gallery held at its size cannot be maximised: both managers drop the button.
     *:gallery) echo "close minimize" ;;
     # openbox ignores the Motif hints' minimise and maximise: it offers minimise on
-    # every normal window and maximise on every sizeable one.
+    # every window without a parent (the fixed dialogs too) and maximise on every
+    # sizeable one.
     openbox:hub | openbox:game | openbox:farewell) echo "close minimize maximize" ;;
-    openbox:day | openbox:calculator | openbox:map) echo "close minimize" ;;
+    openbox:day | openbox:calculator | openbox:map | openbox:dialog) echo "close minimize" ;;
     # The farewell dialog has no buttons, but closing wins: the window system's
     # close needs the close function, and both managers draw its button with it.
     *) echo "close" ;;
