@@ -3,13 +3,8 @@
 #include "app/Form.h"
 
 #include <QApplication>
-#include <QVariant>
 
 namespace {
-
-// A control wearing the screen cursor keeps its own one here, to get it back.
-constexpr char wearsScreenCursor[] = "kirmesWearsScreenCursor";
-constexpr char ownCursor[] = "kirmesOwnCursor";
 
 // The client area of a program window: a form's area below its menu bar, the
 // whole of any other dialog. Menus and hints are no client areas.
@@ -19,29 +14,6 @@ QWidget *clientAreaOf(QWidget *window)
         return form->client();
     const Qt::WindowType type = window->windowType();
     return type == Qt::Window || type == Qt::Dialog ? window : nullptr;
-}
-
-void wear(QWidget *control, const QCursor &cursor)
-{
-    if (!control->property(wearsScreenCursor).toBool()) {
-        control->setProperty(wearsScreenCursor, true);
-        control->setProperty(ownCursor, control->testAttribute(Qt::WA_SetCursor) ? QVariant(control->cursor())
-                                                                                 : QVariant());
-    }
-    control->setCursor(cursor);
-}
-
-void takeOff(QWidget *control)
-{
-    if (!control->property(wearsScreenCursor).toBool())
-        return;
-    const QVariant own = control->property(ownCursor);
-    if (own.isValid())
-        control->setCursor(own.value<QCursor>());
-    else
-        control->unsetCursor();
-    control->setProperty(wearsScreenCursor, QVariant());
-    control->setProperty(ownCursor, QVariant());
 }
 
 } // namespace
@@ -81,10 +53,12 @@ QCursor Screen::cursorFor(int id) const
     return found == cursors.end() ? QCursor(Qt::ArrowCursor) : found->second;
 }
 
-void Screen::dressWindow(QWidget *window) const
+void Screen::dressWindow(QWidget *window)
 {
     QWidget *area = clientAreaOf(window);
     if (!area)
+        return;
+    if (!area || current == crDefault)
         return;
     QList<QWidget *> controls = area->findChildren<QWidget *>();
     controls.prepend(area);
@@ -93,15 +67,32 @@ void Screen::dressWindow(QWidget *window) const
         // A window owned by this one (a form owned by another) has a client area of its own.
         if (control->window() != area->window())
             continue;
-        if (current == crDefault)
-            takeOff(control);
-        else
-            wear(control, cursor);
+        Worn &entry = worn[control];
+        // An entry whose control has gone belongs to no one (its address may be taken anew).
+        if (!entry.control) {
+            entry.control = control;
+            entry.own = control->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(control->cursor())
+                                                                 : std::nullopt;
+        }
+        control->setCursor(cursor);
     }
 }
 
-void Screen::apply() const
+void Screen::apply()
 {
+    if (current == crDefault) {
+        // Every control gets its own cursor back.
+        for (auto &[address, entry] : worn) {
+            if (!entry.control)
+                continue;
+            if (entry.own)
+                entry.control->setCursor(*entry.own);
+            else
+                entry.control->unsetCursor();
+        }
+        worn.clear();
+        return;
+    }
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         dressWindow(window);

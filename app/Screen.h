@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCursor>
+#include <QPointer>
+#include <QWidget>
 #include <map>
-
-class QWidget;
+#include <optional>
+#include <unordered_map>
 
 // Screen cursor ids in use.
 enum CursorId : int { crDefault = 0, crHourGlass = -11, crMalet = 5, crMaletDown = 6 };
@@ -27,12 +29,20 @@ public:
 
     // Puts the current screen cursor on a window's client area; called for every
     // window as it is shown, so that one opened meanwhile wears it as well.
-    void dressWindow(QWidget *window) const;
+    void dressWindow(QWidget *window);
 
 private:
     Screen();
-    void apply() const;
+    void apply();
+
+    // The controls that wear the screen cursor, each with its own one to get back.
+    struct Worn
+    {
+        QPointer<QWidget> control;
+        std::optional<QCursor> own;
+    };
 
     int current = crDefault;
     std::map<int, QCursor> cursors;
+    std::unordered_map<QWidget *, Worn> worn;
 };
