@@ -189,19 +189,31 @@ void Application::restore()
         main->showNormal();
 }
 
-void Application::noteWindowState(QWidget *window)
+bool Application::programMinimized() const
 {
-    if (!window->isWindow())
-        return;
-    if (window->isMinimized() && !minimized) {
-        minimized = true;
-        if (minimizeHandler)
-            minimizeHandler();
-    } else if (!window->isMinimized() && minimized) {
-        minimized = false;
-        if (restoreHandler)
-            restoreHandler();
+    // The program is put away when its main window is minimized, or the window
+    // it shows modally (the game window), which takes all its input. Another
+    // window minimized on its own (the gallery) does not count.
+    const auto windows = topLevelWidgets();
+    for (QWidget *window : windows) {
+        const bool standsForProgram = window == mainForm() || (window->isModal() && window->isVisible());
+        if (standsForProgram && window->isMinimized())
+            return true;
     }
+    return false;
+}
+
+void Application::noteWindowState()
+{
+    const bool now = programMinimized();
+    if (now == minimized)
+        return;
+    minimized = now;
+    // Restore follows minimize, so restoring always resumes what minimizing paused.
+    if (minimized && minimizeHandler)
+        minimizeHandler();
+    else if (!minimized && restoreHandler)
+        restoreHandler();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -215,9 +227,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
                 return true;
             }
         }
+        if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+            Screen::instance().dressWindow(static_cast<QWidget *>(receiver));
         const bool handled = QApplication::notify(receiver, event);
-        if (event->type() == QEvent::WindowStateChange && receiver->isWidgetType())
-            noteWindowState(static_cast<QWidget *>(receiver));
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide)
+            && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+            noteWindowState();
         return handled;
     } catch (const AppError &error) {
         ErrorDisplay::show(error.message());

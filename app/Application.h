@@ -44,7 +44,8 @@ public:
     void destroyForms();
     std::function<void(Form *)> onFormDestroyed;
 
-    // Application-wide minimize and restore, one handler each.
+    // Application-wide minimize and restore, one handler each: the program counts
+    // as minimized while its main window or its modal window is minimized.
     void setOnMinimize(std::function<void()> handler) { minimizeHandler = std::move(handler); }
     void setOnRestore(std::function<void()> handler) { restoreHandler = std::move(handler); }
     bool isMinimized() const { return minimized; }
@@ -60,7 +61,8 @@ public:
 private:
     void adopt(Form *form);
     void watchTerminationSignals();
-    void noteWindowState(QWidget *window);
+    bool programMinimized() const;
+    void noteWindowState();
 
     std::vector<Form *> forms;
     bool terminating = false;

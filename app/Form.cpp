@@ -8,10 +8,13 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 Form::Form(QWidget *owner) : QMainWindow(owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Hints show over every window of the program, active or not.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void Form::showModeless()
@@ -91,9 +94,21 @@ void Form::setClientSize(int width, int height)
 {
     // Sized by hand rather than with adjustSize(), which would polish (and load
     // the fonts of) every control of a window that may stay hidden.
-    client()->setFixedSize(width, height);
+    setClientSizeLimits(QSize(width, height), QSize(width, height));
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     resize(width, height + menuHeight);
+}
+
+void Form::setClientSizeLimits(QSize minimum, QSize maximum)
+{
+    client()->setMinimumSize(minimum);
+    client()->setMaximumSize(maximum);
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    const auto outer = [menuHeight](QSize size) {
+        return QSize(size.width(), std::min(size.height() + menuHeight, QWIDGETSIZE_MAX));
+    };
+    setMinimumSize(outer(minimum));
+    setMaximumSize(outer(maximum));
 }
 
 QSize Form::clientSize() const

@@ -36,8 +36,11 @@ public:
     void setModalResult(int value);
     bool isShownModally() const { return modalLoop != nullptr; }
 
-    // Client area size; the window keeps it fixed unless sizeable is asked for.
+    // Client area size; the window keeps it fixed unless other limits are set.
     void setClientSize(int width, int height);
+    // Limits of the client area, which the window's own limits follow, so the
+    // window manager is told them too and no frame can be dragged past them.
+    void setClientSizeLimits(QSize minimum, QSize maximum);
     QSize clientSize() const;
     QWidget *client() const;
 

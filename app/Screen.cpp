@@ -1,6 +1,22 @@
 #include "app/Screen.h"
 
-#include <QGuiApplication>
+#include "app/Form.h"
+
+#include <QApplication>
+
+namespace {
+
+// The client area of a program window: a form's area below its menu bar, the
+// whole of any other dialog. Menus and hints are no client areas.
+QWidget *clientAreaOf(QWidget *window)
+{
+    if (auto *form = qobject_cast<Form *>(window))
+        return form->client();
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog ? window : nullptr;
+}
+
+} // namespace
 
 Screen &Screen::instance()
 {
@@ -37,10 +53,47 @@ QCursor Screen::cursorFor(int id) const
     return found == cursors.end() ? QCursor(Qt::ArrowCursor) : found->second;
 }
 
+void Screen::dressWindow(QWidget *window)
+{
+    QWidget *area = clientAreaOf(window);
+    if (!area)
+        return;
+    if (!area || current == crDefault)
+        return;
+    QList<QWidget *> controls = area->findChildren<QWidget *>();
+    controls.prepend(area);
+    const QCursor cursor = cursorFor(current);
+    for (QWidget *control : std::as_const(controls)) {
+        // A window owned by this one (a form owned by another) has a client area of its own.
+        if (control->window() != area->window())
+            continue;
+        Worn &entry = worn[control];
+        // An entry whose control has gone belongs to no one (its address may be taken anew).
+        if (!entry.control) {
+            entry.control = control;
+            entry.own = control->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(control->cursor())
+                                                                 : std::nullopt;
+        }
+        control->setCursor(cursor);
+    }
+}
+
 void Screen::apply()
 {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    if (current != crDefault)
-        QGuiApplication::setOverrideCursor(cursorFor(current));
+    if (current == crDefault) {
+        // Every control gets its own cursor back.
+        for (auto &[address, entry] : worn) {
+            if (!entry.control)
+                continue;
+            if (entry.own)
+                entry.control->setCursor(*entry.own);
+            else
+                entry.control->unsetCursor();
+        }
+        worn.clear();
+        return;
+    }
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        dressWindow(window);
 }

@@ -29,8 +29,7 @@ TForm1::TForm1(QWidget *owner) : Form(owner), ui(new Ui::TForm1), Timer1(new QTi
     ui->Label6->setText(QString(37, QLatin1Char(' ')));
     applyDesign();
     // Width fixed; the height may be dragged over seven pixels, as the outer limits allow.
-    client()->setMinimumSize(632, 573);
-    client()->setMaximumSize(632, 580);
+    setClientSizeLimits(QSize(632, 573), QSize(632, 580));
     setWindowColour(Qt::white);
 
     Timer1->setInterval(1000);

@@ -25,8 +25,7 @@ TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer
     ui->setupUi(this);
     applyDesign();
     // The design gives the client's size; the user may resize the window afterwards.
-    client()->setMinimumSize(0, 0);
-    client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setClientSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     move(337, 102);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
 

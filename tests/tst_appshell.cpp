@@ -8,6 +8,7 @@
 #include "app/Registry.h"
 #include "app/Screen.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -220,18 +221,42 @@ void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
 
 void AppShellTest::screenCursorRegistry()
 {
+    // The screen cursor covers the client areas of all the windows, the controls
+    // with a cursor of their own included, and gives each its own back at 0.
     Screen &screen = Screen::instance();
+    if (!Application::instance()->mainForm())
+        createStartupForms();
+    auto *hub = Application::instance()->mainForm();
+    QWidget *bottle = hub->findChild<QWidget *>("Image6");
+    QWidget *banner = hub->findChild<QWidget *>("Image1");
+    QWidget *calculatorClient = reinterpret_cast<Form *>(Form5)->client();
+    const auto shapes = [&] {
+        return QList<Qt::CursorShape>{bottle->cursor().shape(), banner->cursor().shape(), hub->client()->cursor().shape(),
+                                      calculatorClient->cursor().shape()};
+    };
     screen.setCursor(crDefault);
-    QVERIFY(!QGuiApplication::overrideCursor());
+    const QList<Qt::CursorShape> own{Qt::PointingHandCursor, Qt::ArrowCursor, Qt::ArrowCursor, Qt::ArrowCursor};
+    QCOMPARE(shapes(), own);
     screen.setCursor(crHourGlass);
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCOMPARE(shapes(), QList<Qt::CursorShape>(4, Qt::WaitCursor));
+    QVERIFY(!hub->testAttribute(Qt::WA_SetCursor)); // the frame is the window system's
     screen.setCursor(42); // nothing registered there: the arrow
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    QCOMPARE(shapes(), QList<Qt::CursorShape>(4, Qt::ArrowCursor));
     screen.registerCursor(42, QCursor(Qt::CrossCursor));
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QCOMPARE(shapes(), QList<Qt::CursorShape>(4, Qt::CrossCursor));
+
+    // A window that comes up while the cursor is current wears it too.
+    QDialog later;
+    later.show();
+    QCOMPARE(later.cursor().shape(), Qt::CrossCursor);
+    later.hide();
+
     screen.registerCursor(42, QCursor(Qt::IBeamCursor)); // replaces the earlier one
     QCOMPARE(screen.cursorFor(42).shape(), Qt::IBeamCursor);
+    QCOMPARE(bottle->cursor().shape(), Qt::IBeamCursor);
     screen.setCursor(crDefault);
+    QCOMPARE(shapes(), own);
+    QVERIFY(!banner->testAttribute(Qt::WA_SetCursor));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 

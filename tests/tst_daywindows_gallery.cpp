@@ -7,7 +7,11 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "forms/Unit5.h"
+#include "forms/Unit7.h"
 #include "forms/Unit8.h"
+#include "game/about.h"
+#include "game/options.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -55,6 +59,8 @@ private slots:
     void dayWindowsShowTheirPosterUnscaledAndClipped_data();
     void dayWindowsShowTheirPosterUnscaledAndClipped();
     void hubShowsOneInstancePerDay();
+    void windowsHoldTheirClientSize_data();
+    void windowsHoldTheirClientSize();
 
     void galleryRules_data();
     void galleryRules();
@@ -198,6 +204,37 @@ void DayWindowsGalleryTest::photoLiesInTheFrameClipped()
     QCOMPARE(screen.copy(40, 280, 303, 1), frame.copy(40, 280, 303, 1));
     QCOMPARE(screen.copy(0, 0, 384, 40), frame.copy(0, 0, 384, 40));
     Form8->hide();
+}
+
+void DayWindowsGalleryTest::windowsHoldTheirClientSize_data()
+{
+    QTest::addColumn<Form *>("window");
+    QTest::addColumn<QSize>("smallest");
+    QTest::addColumn<QSize>("largest");
+    const auto fixed = [](Form *window, QSize client) { return std::make_tuple(window, client, client); };
+    const std::tuple<Form *, QSize, QSize> rows[] = {
+        fixed(Form2, {446, 323}), fixed(Form3, {451, 329}), fixed(Form4, {583, 397}),
+        fixed(Form5, {615, 460}), fixed(Form7, {640, 378}), fixed(Form8, {385, 325}),
+        // The hub's width is fixed, its height may grow by seven pixels.
+        {Form1, {632, 573}, {632, 580}},
+        fixed(OptionsDlg, {384, 233}), fixed(AboutBox, {209, 138}),
+    };
+    for (const auto &[window, smallest, largest] : rows)
+        QTest::newRow(qPrintable(window->objectName())) << window << smallest << largest;
+}
+
+void DayWindowsGalleryTest::windowsHoldTheirClientSize()
+{
+    QFETCH(Form *, window);
+    QFETCH(QSize, smallest);
+    QFETCH(QSize, largest);
+    // The window's own limits hold the frame, so a drag cannot leave an empty margin.
+    window->showModeless();
+    window->resize(window->size() + QSize(100, 100));
+    QCOMPARE(window->clientSize(), largest);
+    window->resize(window->size() - QSize(200, 200));
+    QCOMPARE(window->clientSize(), smallest);
+    window->hide();
 }
 
 int main(int argc, char *argv[])

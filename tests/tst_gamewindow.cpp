@@ -6,6 +6,7 @@
 #include "forms/Label.h"
 #include "forms/Picture.h"
 #include "forms/Unit1.h"
+#include "forms/Unit8.h"
 #include "game/Main.h"
 #include "game/about.h"
 
@@ -48,6 +49,7 @@ private slots:
     void releaseReachesTheWindowAsTheMouseIsHeld();
     void eachPressOfADoubleClickStrikes();
     void minimizeAndRestoreTogglePauseUntilTheWindowGoes();
+    void theGameWindowItselfCountsAnotherWindowDoesNot();
     void infoBoxDuringAGameDoesNotPauseIt();
     void hubVisitRestoresTheCursorAndStartsFromTheDefaults();
 
@@ -120,8 +122,12 @@ void GameWindowTest::opensAsDesignedWithTheHammer()
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
     QVERIFY(Screen::instance().isRegistered(crMalet));
     QVERIFY(Screen::instance().isRegistered(crMaletDown));
-    QVERIFY(QGuiApplication::overrideCursor());
-    QCOMPARE(QGuiApplication::overrideCursor()->hotSpot(), QPoint(15, 17));
+    // The hammer on the client area, over the start picture's own hand too; the
+    // menu bar keeps the system's arrow.
+    QCOMPARE(surface()->cursor().hotSpot(), QPoint(15, 17));
+    QCOMPARE(window->findChild<Picture *>("Image2")->cursor().hotSpot(), QPoint(15, 17));
+    QVERIFY(!window->menuWidget()->testAttribute(Qt::WA_SetCursor));
+    QVERIFY(!window->testAttribute(Qt::WA_SetCursor));
 
     QCOMPARE(labelText("TimeLabel"), QStringLiteral("00"));
     for (const char *name : {"HitsLabel", "MissLabel", "EscapedLabel", "ScoreLabel"})
@@ -307,6 +313,40 @@ void GameWindowTest::minimizeAndRestoreTogglePauseUntilTheWindowGoes()
     Form1->hide();
 }
 
+void GameWindowTest::theGameWindowItselfCountsAnotherWindowDoesNot()
+{
+    // The gallery was minimized before the game: minimizing the game window
+    // still pauses it and restoring it resumes it; the gallery's own minimize
+    // and restore during the game change nothing.
+    Application *app = Application::instance();
+    Form1->showModeless();
+    Form8->showModeless();
+    Form8->showMinimized();
+    QVERIFY(!app->isMinimized());
+    QList<bool> paused;
+    QTimer::singleShot(0, Form1, [&paused] {
+        SwatForm->New1Click();
+        SwatForm->showMinimized();
+        paused << SwatForm->game().Paused();
+        SwatForm->showNormal();
+        paused << SwatForm->game().Paused();
+        Form8->showNormal();
+        paused << SwatForm->game().Paused();
+        Form8->showMinimized();
+        paused << SwatForm->game().Paused();
+        SwatForm->showMinimized();
+        paused << SwatForm->game().Paused();
+        SwatForm->showNormal();
+        paused << SwatForm->game().Paused();
+        SwatForm->close();
+    });
+    Form1->Image9Click();
+    QCOMPARE(paused, (QList<bool>{true, false, false, false, true, false}));
+    QVERIFY(!app->isMinimized());
+    Form8->hide();
+    Form1->hide();
+}
+
 void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
 {
     open();
@@ -314,8 +354,8 @@ void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
     bool hammerOverTheBox = false;
     bool openAfterEscape = false;
     QTimer::singleShot(350, AboutBox, [&] {
-        hammerOverTheBox = AboutBox->isVisible() && QGuiApplication::overrideCursor()
-                           && QGuiApplication::overrideCursor()->hotSpot() == QPoint(15, 17);
+        hammerOverTheBox = AboutBox->isVisible() && AboutBox->client()->cursor().hotSpot() == QPoint(15, 17)
+                           && AboutBox->findChild<QPushButton *>()->cursor().hotSpot() == QPoint(15, 17);
         // Escape does not close the box; Enter presses its OK button.
         QTest::keyClick(AboutBox, Qt::Key_Escape);
         QCoreApplication::processEvents();

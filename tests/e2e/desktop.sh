@@ -1,10 +1,11 @@
 # Sourced by the real-window tests and benchmarks: a virtual X display of our own
-# with the openbox window manager. The caller keeps a pids array and kills what
-# is in it when it ends.
-#   start_desktop FIRST_DISPLAY_NUMBER [SCREEN_SIZE]
-# sets DISPLAY to the first free display from that number on.
+# with a window manager, openbox unless another is named. The caller keeps a pids
+# array and kills what is in it when it ends.
+#   start_desktop FIRST_DISPLAY_NUMBER [SCREEN_SIZE] [openbox|metacity]
+# sets DISPLAY to the first free display from that number on, and returns only
+# once the window manager has announced itself under its own name.
 start_desktop() {
-  local first=$1 size=${2:-1280x1024} n
+  local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n
   for n in $(seq "$first" $((first + 100))); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=:$n; break; }
   done
@@ -12,9 +13,26 @@ start_desktop() {
   Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >/dev/null 2>&1 &
+  case $wm in
+    # metacity keeps its settings in memory: nothing is written to the user's dconf.
+    metacity) GSETTINGS_BACKEND=memory metacity >/dev/null 2>&1 & ;;
+    *) openbox >/dev/null 2>&1 & ;;
+  esac
   pids+=($!)
-  sleep 0.5
+  running_window_manager "$wm"
+}
+
+# Waits up to ten seconds until the window manager that runs on DISPLAY announces
+# the name asked for (_NET_SUPPORTING_WM_CHECK, _NET_WM_NAME); fails otherwise.
+running_window_manager() {
+  local want=$1 name=""
+  for _ in $(seq 100); do
+    name=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/xprobe.py" wm-name 2>/dev/null || true)
+    [ "${name,,}" = "${want,,}" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the window manager running is '$name', not $want" >&2
+  return 1
 }
 
 # Waits up to ten seconds for a visible window whose title matches the pattern

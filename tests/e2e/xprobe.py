@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""What the X server shows, for the real-window tests.
+
+  xprobe.py wm-name            the name the running window manager announces
+                               (_NET_SUPPORTING_WM_CHECK, _NET_WM_NAME)
+  xprobe.py tooltips           the number of mapped windows of type tooltip
+  xprobe.py cursor             the cursor the server shows now: width, height,
+                               hot spot and a digest of its pixels
+"""
+import hashlib
+import sys
+
+from Xlib import X, display
+from Xlib.ext import xfixes  # noqa: F401  (registers the extension)
+
+
+def wm_name(d):
+    root = d.screen().root
+    check = root.get_full_property(d.intern_atom('_NET_SUPPORTING_WM_CHECK'), X.AnyPropertyType)
+    if not check or not check.value:
+        return ''
+    window = d.create_resource_object('window', check.value[0])
+    name = window.get_full_property(d.intern_atom('_NET_WM_NAME'), d.intern_atom('UTF8_STRING'))
+    return name.value.decode() if name else ''
+
+
+def tooltips(d):
+    tooltip = d.intern_atom('_NET_WM_WINDOW_TYPE_TOOLTIP')
+    kind = d.intern_atom('_NET_WM_WINDOW_TYPE')
+    found = 0
+    pending = [d.screen().root]
+    while pending:
+        window = pending.pop()
+        try:
+            children = window.query_tree().children
+        except Exception:
+            continue
+        for child in children:
+            try:
+                if child.get_attributes().map_state != X.IsViewable:
+                    continue
+                types = child.get_full_property(kind, X.AnyPropertyType)
+            except Exception:
+                continue
+            if types and tooltip in types.value:
+                found += 1
+            pending.append(child)
+    return found
+
+
+def cursor(d):
+    d.xfixes_query_version()
+    image = d.xfixes_get_cursor_image(d.screen().root)
+    pixels = hashlib.md5(bytes(str(list(image.cursor_image)), 'ascii')).hexdigest()[:12]
+    return f'{image.width}x{image.height} hot {image.xhot},{image.yhot} pixels {pixels}'
+
+
+def main():
+    d = display.Display()
+    command = sys.argv[1]
+    if command == 'wm-name':
+        print(wm_name(d))
+    elif command == 'tooltips':
+        print(tooltips(d))
+    elif command == 'cursor':
+        print(cursor(d))
+    else:
+        sys.exit(f'unknown command {command}')
+
+
+main()
