@@ -6,6 +6,7 @@
 # once the window manager has announced itself under its own name.
 start_desktop() {
   local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n
+  german_locale || return 1
   for n in $(seq "$first" $((first + 100))); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=:$n; break; }
   done
@@ -46,3 +47,22 @@ wait_for_window() {
   done
   return 1
 }
+
+# The program runs as on our users' desktops, in German. The locale must exist
+# in the C library, not only be named: a German C library writes the decimal
+# comma.
+german_locale() {
+  export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+  unset LANGUAGE
+  local point
+  point=$(locale decimal_point 2>/dev/null || true)
+  if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8' || [ "$point" != "," ]; then
+    echo "FAIL: the German locale de_DE.UTF-8 is not generated (decimal point '$point'); run tools/install-deps test" >&2
+    return 1
+  fi
+}
+
+# What a script really checked: each ok counts one, the last line gives the count.
+checked=0
+ok() { checked=$((checked + 1)); echo "ok - $*"; }
+report_checks() { echo "$checked passed, 0 failed"; }

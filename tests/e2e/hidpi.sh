@@ -70,7 +70,7 @@ run_at_scale() {
 
 run_at_scale 1
 run_at_scale 2
-echo "ok - at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
+ok "at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
 
 # Each hammer at scale 2 is the 1:1 hammer with every pixel doubled.
 for hammer in up down; do
@@ -93,5 +93,5 @@ for j in range(H):
 print(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} -> {W}x{H} hotspot {X},{Y}')
 PY
 done
-echo "ok - the raised and the striking hammer are doubled with their hotspots"
-echo "2 passed, 0 failed"
+ok "the raised and the striking hammer are doubled with their hotspots"
+report_checks

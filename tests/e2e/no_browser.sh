@@ -51,7 +51,7 @@ xdotool mousemove --window "$hub" 300 35 click 1
 for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
 [ "$(cat "$work/opened" 2>/dev/null)" = "$address" ] || fail "the stand-in browser was not asked for $address"
 stop
-echo "ok - with a browser the homepage label opens $address"
+ok "with a browser the homepage label opens $address"
 
 # Without any: nothing comes up, nothing is started, and the program goes on.
 start "$work/nothing" without-browser
@@ -64,5 +64,5 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended"
 xdotool mousemove --window "$hub" 540 300 click 1
 wait_for_window '^Kirmesrechner$' >/dev/null || fail "the program no longer answers a click on the bottle"
 stop
-echo "ok - without a browser a click on the homepage label shows nothing and the program goes on"
-echo "2 passed, 0 failed"
+ok "without a browser a click on the homepage label shows nothing and the program goes on"
+report_checks

@@ -38,7 +38,7 @@ eval "$(xdotool getwindowgeometry --shell "$hub")"
 # Centred: the client lies in the middle of the screen, give or take the frame.
 [ $((X - (1280 - 632) / 2)) -ge -10 ] && [ $((X - (1280 - 632) / 2)) -le 10 ] || fail "hub not centred horizontally ($X)"
 [ $((Y - (1024 - 573) / 2)) -ge -30 ] && [ $((Y - (1024 - 573) / 2)) -le 30 ] || fail "hub not centred vertically ($Y)"
-echo "ok - the hub appears centred with its caption"
+ok "the hub appears centred with its caption"
 
 # The bottle's hint comes after the pointer rests and goes again.
 xdotool mousemove --window "$hub" 100 100
@@ -57,18 +57,18 @@ for _ in $(seq 60); do
   sleep 0.1
 done
 [ -n "$gone" ] || fail "the bottle's hint did not go away"
-echo "ok - the bottle's hint comes up at rest and goes again"
+ok "the bottle's hint comes up at rest and goes again"
 
 xdotool click 1
 wait_for_window '^Kirmesrechner$' >/dev/null || fail "a click on the bottle did not open the calculator"
-echo "ok - a click on the bottle opens the calculator"
+ok "a click on the bottle opens the calculator"
 
 # A close request from the window manager reaches the hub's close-request handler.
 wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
 dialog=$(wait_for_window 'Bis dann') || fail "the farewell dialog did not appear"
 [ "$(xdotool getwindowname "$dialog")" = 'Tschüss !!! Bis dann.....' ] || fail "farewell caption is '$(xdotool getwindowname "$dialog")'"
 kill -0 "$program_pid" || fail "the program ended before the dialog was answered"
-echo "ok - a close request on the hub shows the farewell dialog"
+ok "a close request on the hub shows the farewell dialog"
 
 # The Nein cap runs from the pointer.
 sleep 0.3
@@ -77,12 +77,12 @@ xdotool mousemove --window "$dialog" 330 133 mousemove --window "$dialog" 331 13
 sleep 0.3
 after=$(import -window "$dialog" rgb:- | md5sum)
 [ "$before" != "$after" ] || fail "the Nein cap did not move away from the pointer"
-echo "ok - the Nein cap jumps away from the pointer"
+ok "the Nein cap jumps away from the pointer"
 
 # Ja ends the program with exit code 0.
 xdotool mousemove --window "$dialog" 119 134 click 1
 expect_exit_zero "Ja"
-echo "ok - a click on Ja ends the program with exit code 0"
+ok "a click on Ja ends the program with exit code 0"
 
 # A new run up to the farewell dialog, through a close request on the hub.
 start_up_to_farewell() {
@@ -96,11 +96,11 @@ start_up_to_farewell() {
 start_up_to_farewell
 wmctrl -c 'Bis dann'
 expect_exit_zero "closing the farewell dialog from the window manager"
-echo "ok - closing the farewell dialog from the window manager ends the program with exit code 0"
+ok "closing the farewell dialog from the window manager ends the program with exit code 0"
 
 # Told to terminate (a log-off) while the dialog is up: the program ends all the same.
 start_up_to_farewell
 kill -TERM "$program_pid"
 expect_exit_zero "a termination signal"
-echo "ok - a termination signal during the farewell dialog ends the program with exit code 0"
-echo "8 passed, 0 failed"
+ok "a termination signal during the farewell dialog ends the program with exit code 0"
+report_checks
