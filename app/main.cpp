@@ -1,5 +1,5 @@
-#include "app/Application.h"
-#include "app/Registry.h"
+#include "platform/Application.h"
+#include "app/WindowSet.h"
 
 int main(int argc, char *argv[])
 {

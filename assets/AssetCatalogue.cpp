@@ -1,6 +1,6 @@
 #include "assets/AssetCatalogue.h"
 
-#include "app/AppError.h"
+#include "platform/AppError.h"
 #include "assets/AssetList.h"
 
 #include <QBuffer>

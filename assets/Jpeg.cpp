@@ -1,6 +1,6 @@
 #include "assets/Jpeg.h"
 
-#include "app/AppError.h"
+#include "platform/AppError.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,9 +1,10 @@
 // Starts the program as main() does and quits once the hub has painted all its
 // pictures for the first time. bench/run times it from launch to exit.
-#include "app/Application.h"
-#include "app/Registry.h"
+#include "app/WindowSet.h"
+#include "platform/Application.h"
+#include "platform/Registry.h"
 #include "assets/Jpeg.h"
-#include "forms/Picture.h"
+#include "controls/Picture.h"
 
 #include <QTimer>
 

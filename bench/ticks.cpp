@@ -5,9 +5,10 @@
 //   intervals     a whole default game in real time: the spread of the tick intervals
 //   memory        peak resident memory after every window has been opened and closed once
 // Under callgrind run with --collect-atstart=no: only the measured steps count.
-#include "app/Application.h"
-#include "app/Random.h"
-#include "app/Registry.h"
+#include "app/WindowSet.h"
+#include "platform/Application.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
 #include "forms/Unit8.h"

@@ -1,6 +1,6 @@
 #include "forms/Calculator.h"
 
-#include "app/AppError.h"
+#include "platform/AppError.h"
 
 #include <QLocale>
 #include <clocale>

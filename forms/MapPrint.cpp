@@ -1,7 +1,7 @@
 #include "forms/MapPrint.h"
 
-#include "app/AppError.h"
-#include "app/Fonts.h"
+#include "platform/AppError.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QPainter>

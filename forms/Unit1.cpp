@@ -1,8 +1,8 @@
 #include "forms/Unit1.h"
 #include "ui_Unit1.h"
 
-#include "app/Registry.h"
-#include "app/Screen.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "forms/Countdown.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"

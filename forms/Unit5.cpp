@@ -1,7 +1,7 @@
 #include "forms/Unit5.h"
 #include "ui_Unit5.h"
 
-#include "app/ErrorDisplay.h"
+#include "platform/ErrorDisplay.h"
 #include "forms/Calculator.h"
 #include "forms/InfoWindow.h"
 

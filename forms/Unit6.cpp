@@ -1,7 +1,7 @@
 #include "forms/Unit6.h"
 #include "ui_Unit6.h"
 
-#include "app/Random.h"
+#include "platform/Random.h"
 
 #include <QKeyEvent>
 

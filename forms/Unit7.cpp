@@ -1,7 +1,7 @@
 #include "forms/Unit7.h"
 #include "ui_Unit7.h"
 
-#include "app/Screen.h"
+#include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "forms/InfoWindow.h"
 #include "forms/MapPrint.h"

@@ -1,6 +1,6 @@
 #include "game/IntegerText.h"
 
-#include "app/AppError.h"
+#include "platform/AppError.h"
 
 #include <cstdint>
 

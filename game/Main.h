@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Form.h"
-#include "game/SwatGame.h"
+#include "platform/Form.h"
+#include "rules/SwatGame.h"
 
 #include <QImage>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/options.h"
 #include "ui_options.h"
 
-#include "app/Registry.h"
+#include "platform/Registry.h"
 #include "assets/AssetCatalogue.h"
 #include "game/IntegerText.h"
 #include "game/Main.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Registry.h"
+#include "platform/Registry.h"
 
 #include <QApplication>
 #include <QStringList>

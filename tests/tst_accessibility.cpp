@@ -2,11 +2,12 @@
 // action does. The same interfaces reach AT-SPI in tests/e2e/accessibility.sh.
 #include "WindowSet.h"
 
-#include "app/Application.h"
-#include "app/Registry.h"
-#include "app/Screen.h"
-#include "forms/Label.h"
-#include "forms/Picture.h"
+#include "app/WindowSet.h"
+#include "platform/Application.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
+#include "controls/Label.h"
+#include "controls/Picture.h"
 #include "forms/Unit1.h"
 #include "forms/Unit6.h"
 #include "game/Main.h"

@@ -1,12 +1,13 @@
 #include "ErrorBoxCatcher.h"
 
-#include "app/AppError.h"
-#include "app/Application.h"
-#include "app/ErrorDisplay.h"
-#include "app/Form.h"
-#include "app/Random.h"
-#include "app/Registry.h"
-#include "app/Screen.h"
+#include "app/WindowSet.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/Form.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
 
 #include <QDialog>
 #include <QLineEdit>

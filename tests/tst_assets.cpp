@@ -1,6 +1,6 @@
 #include "assets/AssetCatalogue.h"
-#include "app/AppError.h"
-#include "forms/Picture.h"
+#include "platform/AppError.h"
+#include "controls/Picture.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "ErrorBoxCatcher.h"
 
-#include "app/AppError.h"
-#include "app/Application.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
 #include "forms/Calculator.h"
-#include "forms/Label.h"
+#include "controls/Label.h"
 #include "forms/Unit5.h"
 
 #include <QLineEdit>

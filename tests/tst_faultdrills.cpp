@@ -5,14 +5,14 @@
 
 #include "ErrorBoxCatcher.h"
 
-#include "app/AppError.h"
-#include "app/Application.h"
-#include "app/Screen.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
-#include "forms/Label.h"
+#include "controls/Label.h"
 #include "forms/MapPrint.h"
-#include "forms/Picture.h"
+#include "controls/Picture.h"
 #include "forms/Unit5.h"
 #include "forms/Unit7.h"
 

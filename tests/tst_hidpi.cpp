@@ -1,11 +1,12 @@
 // The windows on a screen of twice the pixel density (run with QT_SCALE_FACTOR=2):
 // the layout keeps its design sizes, pictures are enlarged smoothly, and the
 // hammer cursors grow with their hotspots.
-#include "app/Application.h"
-#include "app/Registry.h"
-#include "app/Screen.h"
+#include "app/WindowSet.h"
+#include "platform/Application.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
-#include "forms/Picture.h"
+#include "controls/Picture.h"
 #include "game/Main.h"
 
 #include <QtTest>

@@ -3,9 +3,10 @@
 // The heap in use must not grow from round to round, and in the sanitizer build
 // LeakSanitizer checks at exit that nothing was lost.
 
-#include "app/Application.h"
-#include "app/Registry.h"
-#include "app/Screen.h"
+#include "app/WindowSet.h"
+#include "platform/Application.h"
+#include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "forms/Unit1.h"
 #include "forms/Unit6.h"

@@ -1,9 +1,10 @@
 // Opaque labels fill their box with their window's colour before the text, also
 // the ones whose text colour comes from a style sheet.
-#include "app/Application.h"
-#include "app/Form.h"
-#include "app/Registry.h"
-#include "forms/Label.h"
+#include "app/WindowSet.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Registry.h"
+#include "controls/Label.h"
 
 #include <QtTest>
 #include <map>

@@ -1,8 +1,9 @@
 #include "ErrorBoxCatcher.h"
 
-#include "app/AppError.h"
-#include "app/Application.h"
-#include "app/Registry.h"
+#include "app/WindowSet.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/Registry.h"
 #include "forms/Unit1.h"
 #include "game/IntegerText.h"
 #include "game/Main.h"

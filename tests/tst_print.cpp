@@ -4,9 +4,9 @@
 
 #include "ErrorBoxCatcher.h"
 
-#include "app/AppError.h"
-#include "app/Application.h"
-#include "app/Screen.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/Screen.h"
 #include "forms/MapPrint.h"
 #include "forms/Unit7.h"
 

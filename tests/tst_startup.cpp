@@ -4,10 +4,10 @@
 
 #include "ErrorBoxCatcher.h"
 
-#include "app/AppError.h"
-#include "app/Application.h"
-#include "app/Fonts.h"
-#include "app/Form.h"
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/Fonts.h"
+#include "platform/Form.h"
 
 #include <QtTest>
 

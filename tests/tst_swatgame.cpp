@@ -1,4 +1,4 @@
-#include "game/SwatGame.h"
+#include "rules/SwatGame.h"
 
 #include <QtTest>
 #include <deque>

@@ -1,7 +1,7 @@
 // The game time's integer conversion against a plain reference: any text gives
 // either the same number or the program's conversion error with the text in it.
 
-#include "app/AppError.h"
+#include "platform/AppError.h"
 #include "game/IntegerText.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // or the program's error "JPEG-Fehler #n"; never a crash, a hang or a huge
 // allocation (the decoder refuses pictures above its pixel and scan limits).
 
-#include "app/AppError.h"
+#include "platform/AppError.h"
 #include "assets/Jpeg.h"
 #include "Feedback.h"
 

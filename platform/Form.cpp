@@ -1,7 +1,7 @@
-#include "app/Form.h"
+#include "platform/Form.h"
 
-#include "app/Application.h"
-#include "app/Fonts.h"
+#include "platform/Application.h"
+#include "platform/Fonts.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

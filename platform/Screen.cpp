@@ -1,6 +1,6 @@
-#include "app/Screen.h"
+#include "platform/Screen.h"
 
-#include "app/Form.h"
+#include "platform/Form.h"
 
 #include <QApplication>
 

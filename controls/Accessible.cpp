@@ -1,7 +1,7 @@
-#include "forms/Accessible.h"
+#include "controls/Accessible.h"
 
-#include "forms/Label.h"
-#include "forms/Picture.h"
+#include "controls/Label.h"
+#include "controls/Picture.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/ClickTracker.h"
+#include "controls/ClickTracker.h"
 
 #include <QLabel>
 

@@ -27,5 +27,3 @@ extern TAboutBox *AboutBox;
 extern TOptionsDlg *OptionsDlg;
 extern TSwatForm *SwatForm;
 
-// Creates the ten start-up windows in their fixed order.
-void createStartupForms();

@@ -1,12 +1,10 @@
-#include "app/Application.h"
+#include "platform/Application.h"
 
-#include "app/AppError.h"
-#include "app/ErrorDisplay.h"
-#include "app/Fonts.h"
-#include "app/Form.h"
-#include "app/Screen.h"
-#include "assets/AssetCatalogue.h"
-#include "forms/Accessible.h"
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/Fonts.h"
+#include "platform/Form.h"
+#include "platform/Screen.h"
 
 #include <QFont>
 #include <QHelpEvent>
@@ -69,7 +67,7 @@ Application::Application(int &argc, char **argv) : QApplication(programNameOnly(
     setQuitOnLastWindowClosed(false);
     setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
-    // The windows ask for the installed faces (app/Fonts.h); these substitutions
+    // The windows ask for the installed faces (platform/Fonts.h); these substitutions
     // catch any design name asked for directly.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -77,10 +75,8 @@ Application::Application(int &argc, char **argv) : QApplication(programNameOnly(
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
 
-    setWindowIcon(AssetCatalogue::applicationIcon());
     // The desktop matches the windows to the installed entry by this name.
     setDesktopFileName(QStringLiteral(KIRMES_APP_ID));
-    installAccessibleControls();
     connect(this, &QGuiApplication::commitDataRequest, this, &Application::commitData);
     watchTerminationSignals();
 }

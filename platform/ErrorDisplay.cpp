@@ -1,4 +1,4 @@
-#include "app/ErrorDisplay.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

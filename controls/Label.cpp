@@ -1,4 +1,4 @@
-#include "forms/Label.h"
+#include "controls/Label.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "forms/Button.h"
+#include "controls/Button.h"
 
-#include "app/Form.h"
+#include "platform/Form.h"
 
 Button::Button(QWidget *parent) : QPushButton(parent)
 {

@@ -1,4 +1,4 @@
-#include "forms/Picture.h"
+#include "controls/Picture.h"
 
 #include "assets/AssetCatalogue.h"
 

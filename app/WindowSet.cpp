@@ -1,6 +1,7 @@
-#include "app/Registry.h"
+#include "app/WindowSet.h"
 
-#include "app/Application.h"
+#include "assets/AssetCatalogue.h"
+#include "controls/Accessible.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -12,22 +13,14 @@
 #include "game/Main.h"
 #include "game/about.h"
 #include "game/options.h"
-
-TForm1 *Form1 = nullptr;
-TForm2 *Form2 = nullptr;
-TForm3 *Form3 = nullptr;
-TForm4 *Form4 = nullptr;
-TForm5 *Form5 = nullptr;
-TForm6 *Form6 = nullptr;
-TForm7 *Form7 = nullptr;
-TForm8 *Form8 = nullptr;
-TAboutBox *AboutBox = nullptr;
-TOptionsDlg *OptionsDlg = nullptr;
-TSwatForm *SwatForm = nullptr;
+#include "platform/Application.h"
+#include "platform/Registry.h"
 
 void createStartupForms()
 {
     Application *app = Application::instance();
+    app->setWindowIcon(AssetCatalogue::applicationIcon());
+    installAccessibleControls();
     app->createForm(Form1);
     app->createForm(Form2);
     app->createForm(Form3);
