@@ -14,6 +14,7 @@
 
 #include <QtTest>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <malloc.h>
 
@@ -33,11 +34,30 @@ namespace {
 
 constexpr int rounds = 200;
 
+#ifndef KIRMES_ASAN
+// glibc's mallinfo2() counts the freed chunks held in the thread's cache (the
+// tcache: 7 of each of the 64 sizes up to 1032 bytes, some 240 KB) as in use,
+// and a long run fills that cache slowly; filled before every reading, it
+// weighs the same in every reading.
+void fillMallocCache()
+{
+    constexpr int perSize = 7;
+    for (std::size_t size = 24; size <= 1032; size += 16) {
+        void *volatile chunks[perSize];
+        for (int i = 0; i < perSize; ++i)
+            chunks[i] = std::malloc(size);
+        for (int i = 0; i < perSize; ++i)
+            std::free(chunks[i]);
+    }
+}
+#endif
+
 long long heapInUse()
 {
 #ifdef KIRMES_ASAN
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else
+    fillMallocCache();
     return static_cast<long long>(mallinfo2().uordblks);
 #endif
 }
