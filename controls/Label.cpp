@@ -1,4 +1,5 @@
 #include "controls/Label.h"
+#include "platform/Guard.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -36,29 +37,37 @@ bool Label::event(QEvent *event)
 {
     const bool handled = QLabel::event(event);
     if (event->type() == QEvent::Polish)
-        fitToText();
+        guard([this] { fitToText(); });
     return handled;
 }
 
 void Label::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange && testAttribute(Qt::WA_WState_Polished))
-        fitToText();
+    guard([&] {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && testAttribute(Qt::WA_WState_Polished))
+            fitToText();
+    });
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
 {
-    clicks.press(event);
+    guard([&] {
+        clicks.press(event);
+    });
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (clicks.release(event, rect()))
-        emit clicked();
+    guard([&] {
+        if (clicks.release(event, rect()))
+            emit clicked();
+    });
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    clicks.doubleClick(event);
+    guard([&] {
+        clicks.doubleClick(event);
+    });
 }

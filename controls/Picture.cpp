@@ -1,6 +1,7 @@
 #include "controls/Picture.h"
 
 #include "assets/AssetCatalogue.h"
+#include "platform/Guard.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -31,15 +32,17 @@ void Picture::setAutoSize(bool on)
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    if (!stored)
-        return;
-    const QImage &image = stored->image();
-    QPainter painter(this);
-    // On a high-density screen the picture is enlarged with the window; smooth
-    // scaling keeps it from turning blocky. At 1:1 it is copied pixel for pixel.
-    if (devicePixelRatioF() != 1.0)
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(0, 0, image);
+    guard([&] {
+        if (!stored)
+            return;
+        const QImage &image = stored->image();
+        QPainter painter(this);
+        // On a high-density screen the picture is enlarged with the window; smooth
+        // scaling keeps it from turning blocky. At 1:1 it is copied pixel for pixel.
+        if (devicePixelRatioF() != 1.0)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(0, 0, image);
+    });
 }
 
 bool Picture::isClickable() const
@@ -49,22 +52,30 @@ bool Picture::isClickable() const
 
 void Picture::mousePressEvent(QMouseEvent *event)
 {
-    clicks.press(event);
+    guard([&] {
+        clicks.press(event);
+    });
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (clicks.release(event, rect()))
-        emit clicked();
+    guard([&] {
+        if (clicks.release(event, rect()))
+            emit clicked();
+    });
 }
 
 void Picture::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    clicks.doubleClick(event);
+    guard([&] {
+        clicks.doubleClick(event);
+    });
 }
 
 void Picture::mouseMoveEvent(QMouseEvent *event)
 {
-    event->accept();
-    emit mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint());
+    guard([&] {
+        event->accept();
+        emit mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint());
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Registry.h"
 #include "platform/Screen.h"
+#include "platform/Guard.h"
 #include "forms/Countdown.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -42,35 +43,62 @@ TForm1::~TForm1()
     delete ui;
 }
 
-void TForm1::Image3Click() { Form2->showModeless(); }
-void TForm1::Image4Click() { Form2->showModeless(); }
-void TForm1::Image5Click() { Form3->showModeless(); }
-void TForm1::Image7Click() { Form4->showModeless(); }
-void TForm1::Image6Click() { Form5->showModeless(); }
-void TForm1::Image8Click() { Form7->showModeless(); }
-void TForm1::Image10Click() { Form8->showModeless(); }
+void TForm1::Image3Click()
+{
+    guard([&] { Form2->showModeless(); });
+}
+void TForm1::Image4Click()
+{
+    guard([&] { Form2->showModeless(); });
+}
+void TForm1::Image5Click()
+{
+    guard([&] { Form3->showModeless(); });
+}
+void TForm1::Image7Click()
+{
+    guard([&] { Form4->showModeless(); });
+}
+void TForm1::Image6Click()
+{
+    guard([&] { Form5->showModeless(); });
+}
+void TForm1::Image8Click()
+{
+    guard([&] { Form7->showModeless(); });
+}
+void TForm1::Image10Click()
+{
+    guard([&] { Form8->showModeless(); });
+}
 
 void TForm1::Image9Click()
 {
-    const int noted = Screen::instance().cursor();
-    {
-        // The game window lives exactly as long as its modal display.
-        std::unique_ptr<TSwatForm> game(new TSwatForm(this));
-        SwatForm = game.get();
-        game->showModal();
-    }
-    Screen::instance().setCursor(noted);
+    guard([&] {
+        const int noted = Screen::instance().cursor();
+        {
+            // The game window lives exactly as long as its modal display.
+            std::unique_ptr<TSwatForm> game(new TSwatForm(this));
+            SwatForm = game.get();
+            game->showModal();
+        }
+        Screen::instance().setCursor(noted);
+    });
 }
 
 void TForm1::Label3Click()
 {
-    // Whether a browser could be started is not looked at.
-    QDesktopServices::openUrl(QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)));
+    guard([&] {
+        // Whether a browser could be started is not looked at.
+        QDesktopServices::openUrl(QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)));
+    });
 }
 
 void TForm1::Timer1Timer()
 {
-    ui->Label6->setText(CountdownText(currentLocalDateTime(), FairStart));
+    guard([&] {
+        ui->Label6->setText(CountdownText(currentLocalDateTime(), FairStart));
+    });
 }
 
 bool TForm1::formCloseQuery()

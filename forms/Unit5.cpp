@@ -1,6 +1,7 @@
 #include "forms/Unit5.h"
 #include "ui_Unit5.h"
 
+#include "platform/Guard.h"
 #include "platform/ErrorDisplay.h"
 #include "forms/Calculator.h"
 #include "forms/InfoWindow.h"
@@ -33,7 +34,9 @@ void TForm5::Edit1KeyPress(char &Key)
 
 void TForm5::Button1Click()
 {
-    CheckAndCalculate();
+    guard([&] {
+        CheckAndCalculate();
+    });
 }
 
 void TForm5::CheckAndCalculate()
@@ -55,6 +58,15 @@ void TForm5::ShowAmounts()
 }
 
 bool TForm5::eventFilter(QObject *watched, QEvent *event)
+{
+    bool filtered = false;
+    // An error in the key rule ends the key there: the field does not get it.
+    if (!guard([&] { filtered = filterEvent(watched, event); }))
+        return true;
+    return filtered;
+}
+
+bool TForm5::filterEvent(QObject *watched, QEvent *event)
 {
     if (watched != ui->Edit1)
         return Form::eventFilter(watched, event);

@@ -28,6 +28,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool filterEvent(QObject *watched, QEvent *event);
 
 private:
     Ui::TForm5 *ui;

@@ -2,6 +2,7 @@
 #include "ui_Unit6.h"
 
 #include "platform/Random.h"
+#include "platform/Guard.h"
 
 #include <QKeyEvent>
 
@@ -28,18 +29,22 @@ TForm6::~TForm6()
 
 void TForm6::Image1Click()
 {
-    close();
+    guard([&] {
+        close();
+    });
 }
 
 void TForm6::Image2MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
-    QWidget *nein = ui->Image2;
-    const QRect area = ui->Panel1->geometry();
-    const int r1 = Random::draw(area.height() - nein->height());
-    const int r2 = Random::draw(area.width() - nein->width());
-    // Both moves land before the next repaint, so the cap is seen to jump once.
-    nein->move(nein->x(), area.top() + r1);
-    nein->move(area.left() + r2, nein->y());
+    guard([&] {
+        QWidget *nein = ui->Image2;
+        const QRect area = ui->Panel1->geometry();
+        const int r1 = Random::draw(area.height() - nein->height());
+        const int r2 = Random::draw(area.width() - nein->width());
+        // Both moves land before the next repaint, so the cap is seen to jump once.
+        nein->move(nein->x(), area.top() + r1);
+        nein->move(area.left() + r2, nein->y());
+    });
 }
 
 void TForm6::formClose(CloseAction &)
@@ -49,6 +54,8 @@ void TForm6::formClose(CloseAction &)
 
 void TForm6::keyPressEvent(QKeyEvent *event)
 {
-    // No default or cancel button: Enter and Escape do nothing.
-    event->accept();
+    guard([&] {
+        // No default or cancel button: Enter and Escape do nothing.
+        event->accept();
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
+#include "platform/Guard.h"
 #include "forms/InfoWindow.h"
 #include "forms/MapPrint.h"
 
@@ -25,15 +26,17 @@ TForm7::~TForm7()
 
 void TForm7::Button1Click()
 {
-    // A document that cannot begin leaves the cursor as it was.
-    PrintDocument document;
-    Screen::instance().setCursor(crHourGlass);
-    // Whatever happens from here on, the default cursor comes back; an
-    // unfinished document is abandoned.
-    const auto restoreCursor = qScopeGuard([] { Screen::instance().setCursor(crDefault); });
+    guard([&] {
+        // A document that cannot begin leaves the cursor as it was.
+        PrintDocument document;
+        Screen::instance().setCursor(crHourGlass);
+        // Whatever happens from here on, the default cursor comes back; an
+        // unfinished document is abandoned.
+        const auto restoreCursor = qScopeGuard([] { Screen::instance().setCursor(crDefault); });
 
-    // The windows stay responsive while the page is built; a second click meanwhile
-    // is refused by the document in progress.
-    drawMapPrintLayout(document.canvas(), ui->Image1->picture()->image(), [] { QCoreApplication::processEvents(); });
-    document.end();
+        // The windows stay responsive while the page is built; a second click meanwhile
+        // is refused by the document in progress.
+        drawMapPrintLayout(document.canvas(), ui->Image1->picture()->image(), [] { QCoreApplication::processEvents(); });
+        document.end();
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "forms/Gallery.h"
 #include "forms/InfoWindow.h"
+#include "platform/Guard.h"
 
 #include <QTimer>
 
@@ -33,8 +34,10 @@ Picture *TForm8::photo(int k) const
 
 void TForm8::Timer1Timer()
 {
-    GalleryIndex = nextGalleryIndex(GalleryIndex);
-    // All ten flags change before the next repaint, so two photographs or none are never seen.
-    for (int k = 1; k <= 10; ++k)
-        photo(k)->setVisible(isPhotoVisible(k, GalleryIndex));
+    guard([&] {
+        GalleryIndex = nextGalleryIndex(GalleryIndex);
+        // All ten flags change before the next repaint, so two photographs or none are never seen.
+        for (int k = 1; k <= 10; ++k)
+            photo(k)->setVisible(isPhotoVisible(k, GalleryIndex));
+    });
 }

@@ -1,6 +1,7 @@
 #include "game/Main.h"
 #include "ui_Main.h"
 
+#include "platform/Guard.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -47,8 +48,6 @@ TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer
 
 TSwatForm::~TSwatForm()
 {
-    Application::instance()->setOnMinimize({});
-    Application::instance()->setOnRestore({});
     if (SwatForm == this)
         SwatForm = nullptr;
     delete ui;
@@ -71,26 +70,34 @@ void TSwatForm::FormCreate()
     dead = AssetCatalogue::bitmap(QStringLiteral("Dead"));
     updateControls();
 
-    Application::instance()->setOnMinimize([this] { Pause1Click(); });
-    Application::instance()->setOnRestore([this] { Pause1Click(); });
+    // The pause toggle follows the program being minimized and restored for as
+    // long as this window lives.
+    connect(Application::instance(), &Application::minimized, this, &TSwatForm::Pause1Click);
+    connect(Application::instance(), &Application::restored, this, &TSwatForm::Pause1Click);
 }
 
 void TSwatForm::Timer1Timer()
 {
-    if (swatGame->GameOver() || swatGame->Paused())
-        return;
-    carryOut(swatGame->AdvanceTick());
-    updateControls();
+    guard([&] {
+        if (swatGame->GameOver() || swatGame->Paused())
+            return;
+        carryOut(swatGame->AdvanceTick());
+        updateControls();
+    });
 }
 
 void TSwatForm::New1Click()
 {
-    startSteps();
+    guard([&] {
+        startSteps();
+    });
 }
 
 void TSwatForm::Image2Click()
 {
-    startSteps();
+    guard([&] {
+        startSteps();
+    });
 }
 
 void TSwatForm::startSteps()
@@ -101,19 +108,23 @@ void TSwatForm::startSteps()
 
 void TSwatForm::Stop1Click()
 {
-    if (swatGame->GameOver() || swatGame->Paused())
-        return;
-    const TSwatGame::Requests erasures = swatGame->StopGame();
-    updateControls();
-    carryOut(erasures);
+    guard([&] {
+        if (swatGame->GameOver() || swatGame->Paused())
+            return;
+        const TSwatGame::Requests erasures = swatGame->StopGame();
+        updateControls();
+        carryOut(erasures);
+    });
 }
 
 void TSwatForm::Pause1Click()
 {
-    if (swatGame->GameOver())
-        return;
-    swatGame->TogglePause();
-    updateControls();
+    guard([&] {
+        if (swatGame->GameOver())
+            return;
+        swatGame->TogglePause();
+        updateControls();
+    });
 }
 
 void TSwatForm::updateControls()
@@ -134,26 +145,34 @@ void TSwatForm::updateControls()
 
 void TSwatForm::Options1Click()
 {
-    if (OptionsDlg)
-        OptionsDlg->showModal();
+    guard([&] {
+        if (OptionsDlg)
+            OptionsDlg->showModal();
+    });
 }
 
 void TSwatForm::About1Click()
 {
-    if (AboutBox)
-        AboutBox->showModal();
+    guard([&] {
+        if (AboutBox)
+            AboutBox->showModal();
+    });
 }
 
 void TSwatForm::FormMouseDown(Qt::MouseButton, int x, int y)
 {
-    Screen::instance().setCursor(crMaletDown);
-    carryOut(swatGame->Strike(x, y));
-    updateControls();
+    guard([&] {
+        Screen::instance().setCursor(crMaletDown);
+        carryOut(swatGame->Strike(x, y));
+        updateControls();
+    });
 }
 
 void TSwatForm::FormMouseUp(Qt::MouseButton, int, int)
 {
-    Screen::instance().setCursor(crMalet);
+    guard([&] {
+        Screen::instance().setCursor(crMalet);
+    });
 }
 
 void TSwatForm::carryOut(const TSwatGame::Requests &requests)
@@ -206,6 +225,15 @@ bool TSwatForm::overBareSurface(QPoint clientPosition) const
 }
 
 bool TSwatForm::eventFilter(QObject *watched, QEvent *event)
+{
+    bool filtered = false;
+    // An error ends the event there.
+    if (!guard([&] { filtered = filterEvent(watched, event); }))
+        return true;
+    return filtered;
+}
+
+bool TSwatForm::filterEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == client()) {

@@ -3,6 +3,7 @@
 
 #include "platform/Registry.h"
 #include "assets/AssetCatalogue.h"
+#include "platform/Guard.h"
 #include "game/IntegerText.h"
 #include "game/Main.h"
 
@@ -36,9 +37,11 @@ TOptionsDlg::~TOptionsDlg()
 
 void TOptionsDlg::showEvent(QShowEvent *event)
 {
-    Form::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    guard([&] {
+        Form::showEvent(event);
+        if (!event->spontaneous())
+            FormShow();
+    });
 }
 
 void TOptionsDlg::FormShow()
@@ -53,17 +56,19 @@ void TOptionsDlg::FormShow()
 
 void TOptionsDlg::OKBtnClick()
 {
-    if (!SwatForm)
-        return;
-    TSwatGame &game = SwatForm->game();
-    game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
-    game.setSpawnRange(ui->PopulationSet->value());
-    // A text that is no integer ends the handler here: the game time keeps its
-    // old value, and the dialog still closes with OK.
-    int ticks = StrToInt(ui->GameTimeSet->text());
-    if (ticks < TSwatGame::GameTimeMin)
-        ticks = TSwatGame::GameTimeDefault;
-    if (ticks > TSwatGame::GameTimeMax)
-        ticks = TSwatGame::GameTimeMax;
-    game.setGameTime(ticks);
+    guard([&] {
+        if (!SwatForm)
+            return;
+        TSwatGame &game = SwatForm->game();
+        game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
+        game.setSpawnRange(ui->PopulationSet->value());
+        // A text that is no integer ends the handler here: the game time keeps its
+        // old value, and the dialog still closes with OK.
+        int ticks = StrToInt(ui->GameTimeSet->text());
+        if (ticks < TSwatGame::GameTimeMin)
+            ticks = TSwatGame::GameTimeDefault;
+        if (ticks > TSwatGame::GameTimeMax)
+            ticks = TSwatGame::GameTimeMax;
+        game.setGameTime(ticks);
+    });
 }

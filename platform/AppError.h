@@ -4,7 +4,8 @@
 #include <exception>
 
 // The one error type of the program. Handlers never catch it: it travels up to
-// Application::notify, which shows its German message in the error box.
+// the guard at the place where Qt called the program (platform/Guard.h), which
+// shows its German message in the error box.
 class AppError : public std::exception
 {
 public:

@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/Screen.h"
@@ -87,10 +86,12 @@ void Application::watchTerminationSignals()
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        while (::read(signalPipe[0], &byte, 1) > 0) {
-        }
-        terminate();
+        guard([this] {
+            char byte;
+            while (::read(signalPipe[0], &byte, 1) > 0) {
+            }
+            terminate();
+        });
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -119,14 +120,7 @@ int Application::run(const std::function<void()> &createWindows)
 {
     // An error while the start-up windows are created ends the program with the
     // error box and a failure status; no window is shown.
-    try {
-        createWindows();
-    } catch (const AppError &error) {
-        ErrorDisplay::show(error.message());
-        destroyForms();
-        return 1;
-    } catch (const std::exception &error) {
-        ErrorDisplay::show(QString::fromLocal8Bit(error.what()));
+    if (!guard(createWindows)) {
         destroyForms();
         return 1;
     }
@@ -156,21 +150,22 @@ void Application::destroyForms()
     while (!forms.empty()) {
         Form *form = forms.back();
         forms.pop_back();
-        if (onFormDestroyed)
-            onFormDestroyed(form);
+        emit formDestroyed(form);
         delete form;
     }
 }
 
 void Application::commitData(QSessionManager &manager)
 {
-    Form *main = mainForm();
-    if (!main)
-        return;
-    // The hub's close request decides (it asks the farewell dialog).
-    main->close();
-    if (!terminating && manager.allowsInteraction())
-        manager.cancel();
+    guard([&] {
+        Form *main = mainForm();
+        if (!main)
+            return;
+        // The hub's close request decides (it asks the farewell dialog).
+        main->close();
+        if (!terminating && manager.allowsInteraction())
+            manager.cancel();
+    });
 }
 
 void Application::minimize()
@@ -202,39 +197,33 @@ bool Application::programMinimized() const
 void Application::noteWindowState()
 {
     const bool now = programMinimized();
-    if (now == minimized)
+    if (now == minimizedNow)
         return;
-    minimized = now;
+    minimizedNow = now;
     // Restore follows minimize, so restoring always resumes what minimizing paused.
-    if (minimized && minimizeHandler)
-        minimizeHandler();
-    else if (!minimized && restoreHandler)
-        restoreHandler();
+    if (minimizedNow)
+        emit minimized();
+    else
+        emit restored();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(receiver);
-            if (!widget->toolTip().isEmpty()) {
-                auto *help = static_cast<QHelpEvent *>(event);
-                QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), hintShowMs);
-                return true;
-            }
+    // The program's errors never arrive here: each handler's guard has shown them.
+    if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(receiver);
+        if (!widget->toolTip().isEmpty()) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), hintShowMs);
+            return true;
         }
-        if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
-            Screen::instance().dressWindow(static_cast<QWidget *>(receiver));
-        const bool handled = QApplication::notify(receiver, event);
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide)
-            && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
-            noteWindowState();
-        return handled;
-    } catch (const AppError &error) {
-        ErrorDisplay::show(error.message());
-    } catch (const std::exception &error) {
-        ErrorDisplay::show(QString::fromLocal8Bit(error.what()));
     }
-    return true;
+    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+        Screen::instance().dressWindow(static_cast<QWidget *>(receiver));
+    const bool handled = QApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide)
+        && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+        noteWindowState();
+    return handled;
 }

@@ -42,13 +42,10 @@ public:
 
     // Destroys the start-up windows in reverse order of creation.
     void destroyForms();
-    std::function<void(Form *)> onFormDestroyed;
 
-    // Application-wide minimize and restore, one handler each: the program counts
-    // as minimized while its main window or its modal window is minimized.
-    void setOnMinimize(std::function<void()> handler) { minimizeHandler = std::move(handler); }
-    void setOnRestore(std::function<void()> handler) { restoreHandler = std::move(handler); }
-    bool isMinimized() const { return minimized; }
+    // The program counts as minimized while its main window or its modal window
+    // is minimized; minimized() and restored() tell each change.
+    bool isMinimized() const { return minimizedNow; }
     void minimize();
     void restore();
 
@@ -58,6 +55,12 @@ public:
     // whether it may close, which shows the farewell dialog.
     void commitData(QSessionManager &manager);
 
+signals:
+    void minimized();
+    void restored();
+    // A start-up window about to be destroyed at the program's end.
+    void formDestroyed(Form *form);
+
 private:
     void adopt(Form *form);
     void watchTerminationSignals();
@@ -66,7 +69,5 @@ private:
 
     std::vector<Form *> forms;
     bool terminating = false;
-    bool minimized = false;
-    std::function<void()> minimizeHandler;
-    std::function<void()> restoreHandler;
+    bool minimizedNow = false;
 };

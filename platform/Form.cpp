@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/Guard.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -141,40 +142,46 @@ void Form::centreOnScreen()
 
 void Form::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
-    // Windows that are centred come up in the middle of the screen each time they are shown.
-    if (!event->spontaneous() && property("centred").toBool())
-        centreOnScreen();
+    guard([&] {
+        QMainWindow::showEvent(event);
+        // Windows that are centred come up in the middle of the screen each time they are shown.
+        if (!event->spontaneous() && property("centred").toBool())
+            centreOnScreen();
+    });
 }
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    // Qt never destroys or closes the window itself: the close steps decide.
-    event->ignore();
-    if (modalLoop) {
-        // A close request on a modal window sets the result to cancel; the modal
-        // display then runs the close steps, whose notification may change it.
-        setModalResult(mrCancel);
-        return;
-    }
-    if (!runCloseSteps())
-        return;
-    hide();
-    if (Application::instance()->mainForm() == this)
-        Application::instance()->terminate();
+    guard([&] {
+        // Qt never destroys or closes the window itself: the close steps decide.
+        event->ignore();
+        if (modalLoop) {
+            // A close request on a modal window sets the result to cancel; the modal
+            // display then runs the close steps, whose notification may change it.
+            setModalResult(mrCancel);
+            return;
+        }
+        if (!runCloseSteps())
+            return;
+        hide();
+        if (Application::instance()->mainForm() == this)
+            Application::instance()->terminate();
+    });
 }
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && defaultButton) {
-        auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        (focused ? focused : defaultButton)->click();
-        return;
-    }
-    if (key == Qt::Key_Escape && cancelButton) {
-        cancelButton->click();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    guard([&] {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && defaultButton) {
+            auto *focused = qobject_cast<QPushButton *>(focusWidget());
+            (focused ? focused : defaultButton)->click();
+            return;
+        }
+        if (key == Qt::Key_Escape && cancelButton) {
+            cancelButton->click();
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
+    });
 }

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
+#include "platform/Guard.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
@@ -154,9 +155,13 @@ void AppShellTest::throwingHandlerStillClosesTheDialog()
 {
     ErrorBoxCatcher catcher;
     Dialog dialog;
+    // A handler, guarded as every handler of the program is, that sets the
+    // result and then fails.
     QTimer::singleShot(0, &dialog, [&dialog] {
-        dialog.setModalResult(mrOk);
-        throw AppError(QStringLiteral("'abc' ist kein gültiger Integerwert"));
+        guard([&dialog] {
+            dialog.setModalResult(mrOk);
+            throw AppError(QStringLiteral("'abc' ist kein gültiger Integerwert"));
+        });
     });
     QCOMPARE(dialog.showModal(), int(mrOk));
     QTRY_COMPARE(catcher.boxes.size(), 1);
@@ -183,8 +188,10 @@ void AppShellTest::errorsEscapingHandlersShowOneBoxAtATime()
     QTimer first, second;
     for (QTimer *timer : {&first, &second}) {
         connect(timer, &QTimer::timeout, this, [&ticks] {
-            ++ticks;
-            throw AppError(QStringLiteral("kaputt"));
+            guard([&ticks] {
+                ++ticks;
+                throw AppError(QStringLiteral("kaputt"));
+            });
         });
         timer->start(7);
     }
@@ -264,13 +271,19 @@ void AppShellTest::screenCursorRegistry()
 void AppShellTest::minimizeAndRestoreFireOnRealChangesOnly()
 {
     Application *app = Application::instance();
-    int minimized = 0, restored = 0;
-    app->setOnMinimize([&minimized] { ++minimized; });
-    app->setOnRestore([&restored] { ++restored; });
+    // Two listeners, as a game window and anything else may listen at once; a
+    // listener that is destroyed hears nothing more.
+    int minimized = 0, restored = 0, secondMinimized = 0;
+    auto listener = std::make_unique<QObject>();
+    auto second = std::make_unique<QObject>();
+    connect(app, &Application::minimized, listener.get(), [&minimized] { ++minimized; });
+    connect(app, &Application::restored, listener.get(), [&restored] { ++restored; });
+    connect(app, &Application::minimized, second.get(), [&secondMinimized] { ++secondMinimized; });
     auto *hub = app->mainForm();
     hub->showModeless();
     app->minimize();
     QTRY_COMPARE(minimized, 1);
+    QCOMPARE(secondMinimized, 1);
     app->minimize();
     QCoreApplication::processEvents();
     QCOMPARE(minimized, 1);
@@ -279,11 +292,11 @@ void AppShellTest::minimizeAndRestoreFireOnRealChangesOnly()
     app->restore();
     QCoreApplication::processEvents();
     QCOMPARE(restored, 1);
-    app->setOnMinimize({});
-    app->setOnRestore({});
+    listener.reset();
     app->minimize();
+    QTRY_COMPARE(secondMinimized, 2);
     app->restore();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!app->isMinimized());
     QCOMPARE(minimized, 1);
     hub->hide();
 }
@@ -291,9 +304,10 @@ void AppShellTest::minimizeAndRestoreFireOnRealChangesOnly()
 void AppShellTest::windowsAreDestroyedInReverseOrder()
 {
     QStringList order;
-    Application::instance()->onFormDestroyed = [&order](Form *form) { order << form->objectName(); };
+    const auto noted = connect(Application::instance(), &Application::formDestroyed,
+                               [&order](Form *form) { order << form->objectName(); });
     Application::instance()->destroyForms();
-    Application::instance()->onFormDestroyed = nullptr;
+    disconnect(noted);
     QCOMPARE(order, (QStringList{"TForm8", "TOptionsDlg", "TAboutBox", "TForm7", "TForm6", "TForm5", "TForm4",
                                  "TForm3", "TForm2", "TForm1"}));
 }

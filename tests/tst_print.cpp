@@ -167,17 +167,15 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     // A click that arrives while the page is being built is refused.
     int cursorWhilePrinting = crDefault;
     QString secondClick;
+    ErrorBoxCatcher catcher;
     QTimer::singleShot(0, this, [&] {
         cursorWhilePrinting = Screen::instance().cursor();
-        try {
-            form->Button1Click();
-        } catch (const AppError &error) {
-            secondClick = error.message();
-        }
+        form->Button1Click();
     });
     form->Button1Click();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
-    QCOMPARE(secondClick, QStringLiteral("Druckvorgang läuft"));
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Druckvorgang läuft."));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QVERIFY(!PrintDocument::inProgress());
 
@@ -293,12 +291,10 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
 {
     run(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crMalet);
-    try {
-        form->Button1Click();
-        QFAIL("the refusing queue was taken");
-    } catch (const AppError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Ausgewählter Drucker ist ungültig"));
-    }
+    ErrorBoxCatcher catcher;
+    form->Button1Click();
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
     QVERIFY(!PrintDocument::inProgress());
     run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+
+#include <exception>
+
+// The one boundary for the program's errors. Every place where Qt calls the
+// program (a slot, an event or paint handler, a timer, an event filter) runs its
+// body through guard(): an error the body raises ends it there and is shown in
+// the error box, and the program goes on. So no error of the program unwinds
+// through Qt's own frames, which are not built to pass exceptions on.
+// Returns whether the body ran to its end.
+template <class Body> bool guard(Body &&body) noexcept
+{
+    try {
+        body();
+        return true;
+    } catch (const AppError &error) {
+        ErrorDisplay::show(error.message());
+    } catch (const std::exception &error) {
+        ErrorDisplay::show(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
