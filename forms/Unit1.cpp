@@ -43,34 +43,13 @@ TForm1::~TForm1()
     delete ui;
 }
 
-void TForm1::Image3Click()
-{
-    guard([&] { Form2->showModeless(); });
-}
-void TForm1::Image4Click()
-{
-    guard([&] { Form2->showModeless(); });
-}
-void TForm1::Image5Click()
-{
-    guard([&] { Form3->showModeless(); });
-}
-void TForm1::Image7Click()
-{
-    guard([&] { Form4->showModeless(); });
-}
-void TForm1::Image6Click()
-{
-    guard([&] { Form5->showModeless(); });
-}
-void TForm1::Image8Click()
-{
-    guard([&] { Form7->showModeless(); });
-}
-void TForm1::Image10Click()
-{
-    guard([&] { Form8->showModeless(); });
-}
+void TForm1::Image3Click() { guard([] { Form2->showModeless(); }); }
+void TForm1::Image4Click() { guard([] { Form2->showModeless(); }); }
+void TForm1::Image5Click() { guard([] { Form3->showModeless(); }); }
+void TForm1::Image7Click() { guard([] { Form4->showModeless(); }); }
+void TForm1::Image6Click() { guard([] { Form5->showModeless(); }); }
+void TForm1::Image8Click() { guard([] { Form7->showModeless(); }); }
+void TForm1::Image10Click() { guard([] { Form8->showModeless(); }); }
 
 void TForm1::Image9Click()
 {
