@@ -14,7 +14,19 @@
 #include "game/about.h"
 #include "game/options.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/Registry.h"
+
+void startAheadOfWindows()
+{
+    loadFontConfigurationAhead();
+    // The hub's pictures in the order its first paint draws them, bottom first.
+    AssetCatalogue::decodeAhead({QStringLiteral("Form1.Image1"), QStringLiteral("Form1.Image2"),
+                                 QStringLiteral("Form1.Image6"), QStringLiteral("Form1.Image3"),
+                                 QStringLiteral("Form1.Image4"), QStringLiteral("Form1.Image5"),
+                                 QStringLiteral("Form1.Image7"), QStringLiteral("Form1.Image8"),
+                                 QStringLiteral("Form1.Image9"), QStringLiteral("Form1.Image10")});
+}
 
 void createStartupForms()
 {

@@ -4,3 +4,9 @@
 // screen readers learn of the controls are set up first, then the ten start-up
 // windows are created hidden in their fixed order and the registry is filled.
 void createStartupForms();
+
+// What the hub's first paint needs and what can start before the application
+// object: the font configuration and the hub's ten pictures, each loaded on a
+// worker thread of its own while the application connects to the window system
+// and the windows are created. Called first thing in main().
+void startAheadOfWindows();

@@ -3,6 +3,7 @@
 
 int main(int argc, char *argv[])
 {
+    startAheadOfWindows();
     Application app(argc, argv);
     return app.run(createStartupForms);
 }

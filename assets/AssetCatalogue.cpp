@@ -2,12 +2,16 @@
 
 #include "platform/AppError.h"
 #include "assets/AssetList.h"
+#include "platform/AheadWorker.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QResource>
 #include <QtEndian>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,10 +32,31 @@ const Entry *find(const QString &key)
 
 QByteArray resourceBytes(const Entry &entry)
 {
-    QFile file(QStringLiteral(":/assets/") + QLatin1String(entry.file));
+    const QString path = QStringLiteral(":/assets/") + QLatin1String(entry.file);
+    // Pictures are stored as they are (they do not shrink); their bytes are read
+    // where the program holds them instead of being copied for every window.
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// A picture decoded ahead, waiting for the window that loads it. Only the thread
+// that asked for it and loads the windows touches this list.
+struct AheadPicture
+{
+    QString key;
+    QByteArray bytes;
+    std::future<QImage> scans;
+};
+
+std::vector<AheadPicture> &aheadPictures()
+{
+    static std::vector<AheadPicture> pictures;
+    return pictures;
 }
 
 quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
@@ -75,7 +100,33 @@ QByteArray data(const QString &key)
 
 std::unique_ptr<JpegPicture> windowPicture(const QString &key)
 {
-    return std::make_unique<JpegPicture>(data(key));
+    auto &ahead = aheadPictures();
+    const auto found = std::find_if(ahead.begin(), ahead.end(), [&key](const AheadPicture &picture) {
+        return picture.key == key;
+    });
+    if (found == ahead.end())
+        return std::make_unique<JpegPicture>(data(key));
+    AheadPicture picture = std::move(*found);
+    ahead.erase(found);
+    return std::make_unique<JpegPicture>(std::move(picture.bytes), std::move(picture.scans));
+}
+
+void decodeAhead(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        QByteArray bytes = data(key);
+        if (bytes.isEmpty())
+            continue;
+        auto scans = std::make_shared<std::promise<QImage>>();
+        aheadPictures().push_back({key, bytes, scans->get_future()});
+        AheadWorker::post([bytes = std::move(bytes), scans] {
+            try {
+                scans->set_value(Jpeg::decode(bytes));
+            } catch (...) {
+                scans->set_exception(std::current_exception());
+            }
+        });
+    }
 }
 
 QImage decodeIcon(const QByteArray &file)

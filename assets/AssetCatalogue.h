@@ -39,6 +39,13 @@ QByteArray data(const QString &key);
 // A window picture with only its header read. Raises "JPEG-Fehler #n" on a bad header.
 std::unique_ptr<JpegPicture> windowPicture(const QString &key);
 
+// Starts decoding these window pictures, in this order, on a worker thread of
+// their own; it needs no application object. The first windowPicture() for each
+// of these keys takes its scans from that worker, waiting on first use, so each
+// picture is still decoded once. Meant for the pictures that are painted as soon
+// as the program starts; any other picture stays undecoded until its first paint.
+void decodeAhead(const QStringList &keys);
+
 // A window's own icon; a window without one gets the application icon.
 QIcon windowIcon(const QString &key);
 QIcon applicationIcon();

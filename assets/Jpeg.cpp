@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-int decodes = 0;
+std::atomic<int> decodes = 0;
 
 struct ErrorManager
 {
@@ -118,11 +119,16 @@ int decodeCount()
 
 JpegPicture::JpegPicture(QByteArray data) : bytes(std::move(data)), header(Jpeg::readHeader(bytes)) {}
 
+JpegPicture::JpegPicture(QByteArray data, std::future<QImage> scans)
+    : bytes(std::move(data)), header(Jpeg::readHeader(bytes)), pending(std::move(scans))
+{
+}
+
 const QImage &JpegPicture::image() const
 {
     if (decoded.isNull() && !failed) {
         failed = true;
-        decoded = Jpeg::decode(bytes);
+        decoded = pending.valid() ? pending.get() : Jpeg::decode(bytes);
         failed = false;
     }
     return decoded;

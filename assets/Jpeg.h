@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <future>
 
 namespace Jpeg {
 
@@ -33,8 +34,8 @@ Header readHeader(const QByteArray &data);
 // ScanLimit scans raise it too.
 QImage decode(const QByteArray &data);
 
-// How many scan decodes the process has run; lets tests and benchmarks see that
-// pictures are decoded lazily and only once.
+// How many scan decodes the process has run, on any thread; lets tests and
+// benchmarks see that pictures are decoded lazily and only once.
 int decodeCount();
 
 } // namespace Jpeg
@@ -45,6 +46,9 @@ class JpegPicture
 {
 public:
     explicit JpegPicture(QByteArray data);
+    // A picture whose scans are being decoded elsewhere: the first use waits for
+    // them instead of decoding, and takes their error if they failed.
+    JpegPicture(QByteArray data, std::future<QImage> scans);
 
     int width() const { return header.width; }
     int height() const { return header.height; }
@@ -59,5 +63,6 @@ private:
     QByteArray bytes;
     Jpeg::Header header;
     mutable QImage decoded;
+    mutable std::future<QImage> pending;
     mutable bool failed = false;
 };

@@ -46,6 +46,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    startAheadOfWindows();
     Application app(argc, argv);
     createStartupForms();
     auto *hub = reinterpret_cast<QWidget *>(Form1);

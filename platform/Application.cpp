@@ -68,6 +68,7 @@ Application::Application(int &argc, char **argv) : QApplication(programNameOnly(
 
     // The windows ask for the installed faces (platform/Fonts.h); these substitutions
     // catch any design name asked for directly.
+    awaitFontConfiguration();
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitutions(QStringLiteral("Arial Black"),

@@ -1,6 +1,21 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
+#include <fontconfig/fontconfig.h>
+#include <future>
+
+#include "platform/AheadWorker.h"
+
+namespace {
+
+// Set while a configuration load is under way on the worker.
+std::future<void> &configurationLoaded()
+{
+    static std::future<void> loaded;
+    return loaded;
+}
+
+} // namespace
 
 QString installedFamily(const QString &designFamily, const QStringList &installed)
 {
@@ -27,4 +42,23 @@ QFont designFont(const QString &designFamily, int pixels, int weight, bool itali
     font.setWeight(QFont::Weight(weight));
     font.setItalic(italic);
     return font;
+}
+
+void loadFontConfigurationAhead()
+{
+    if (configurationLoaded().valid())
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    configurationLoaded() = done->get_future();
+    // FcInit loads the configuration once per process; Qt's later call finds it.
+    AheadWorker::post([done] {
+        FcInit();
+        done->set_value();
+    });
+}
+
+void awaitFontConfiguration()
+{
+    if (configurationLoaded().valid())
+        configurationLoaded().get();
 }

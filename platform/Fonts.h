@@ -17,3 +17,12 @@ QString installedFamily(const QString &designFamily, const QStringList &installe
 // A font of the design: family by its design name, character height in pixels
 // of a 96 dpi screen.
 QFont designFont(const QString &designFamily, int pixels, int weight = QFont::Normal, bool italic = false);
+
+// Loading the desktop's font configuration is the slowest part of the first font
+// request, and it needs no window system: this starts it on a worker thread,
+// before the application object exists. Qt's font database then finds it loaded.
+void loadFontConfigurationAhead();
+
+// Waits until the configuration loaded ahead is in place; returns at once when
+// none was started. The application object waits here before its first font.
+void awaitFontConfiguration();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+// One worker thread for start-up work that needs no window system (loading the
+// font configuration, decoding the first window's pictures). Its jobs run one
+// after another in the order they were handed in, so the job needed first is
+// done first and the user-interface thread keeps a core of its own. Jobs must
+// not throw; each hands its result back through its own promise. The program's
+// exit waits for jobs still running.
+namespace AheadWorker {
+
+void post(std::function<void()> job);
+
+} // namespace AheadWorker
