@@ -1,6 +1,8 @@
 #include "ErrorBoxCatcher.h"
 
 #include "app/WindowSet.h"
+#include "assets/Jpeg.h"
+#include "controls/Picture.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
@@ -56,6 +58,7 @@ private slots:
     void closeActionNoneKeepsTheDialogOpen();
     void throwingHandlerStillClosesTheDialog();
     void errorsEscapingHandlersShowOneBoxAtATime();
+    void onlyTheHubsPicturesAreDecodedAheadEachOnce();
     void modelessWindowsHaveOneInstanceAndKeepState();
     void screenCursorRegistry();
     void minimizeAndRestoreFireOnRealChangesOnly();
@@ -206,9 +209,42 @@ void AppShellTest::errorsEscapingHandlersShowOneBoxAtATime()
     QVERIFY(ticks > 3); // the program went on after each box
 }
 
+void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
+{
+    const int before = Jpeg::decodeCount();
+    startAheadOfWindows();
+    createStartupForms();
+    auto *hub = Application::instance()->mainForm();
+    const auto decoded = [](QWidget *window) {
+        int count = 0;
+        for (const Picture *picture : window->findChildren<Picture *>())
+            count += picture->picture() && picture->picture()->isDecoded();
+        return count;
+    };
+    QCOMPARE(hub->findChildren<Picture *>().size(), 10);
+    hub->grab();
+    QCOMPARE(decoded(hub), 10);
+    hub->grab();
+    QCOMPARE(Jpeg::decodeCount(), before + 10);
+    // The hidden windows' pictures wait for their own first paint.
+    QWidget *friday = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == hub)
+            continue;
+        QVERIFY2(decoded(window) == 0, qPrintable(window->objectName()));
+        if (window->objectName() == QLatin1String("TForm2"))
+            friday = window;
+    }
+    QVERIFY(friday);
+    friday->grab();
+    QCOMPARE(decoded(friday), 1);
+    QCOMPARE(Jpeg::decodeCount(), before + 11);
+}
+
 void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
 {
-    createStartupForms();
+    if (!Application::instance()->mainForm())
+        createStartupForms();
     auto *calculator = reinterpret_cast<Form *>(Form5);
     auto *edit = calculator->findChild<QLineEdit *>();
     QVERIFY(edit);

@@ -119,6 +119,7 @@ private slots:
     void unknownBitmapIsReported();
     void windowIconsAreTheApplicationIcon();
     void decodingIsLazyAndOnce();
+    void picturesDecodedAheadAreDecodedOnce();
 };
 
 void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
@@ -385,6 +386,26 @@ void AssetTest::decodingIsLazyAndOnce()
     picture.grab();
     picture.repaint();
     QCOMPARE(Jpeg::decodeCount(), before + 1);
+}
+
+void AssetTest::picturesDecodedAheadAreDecodedOnce()
+{
+    const QImage banner = Jpeg::decode(AssetCatalogue::data("Form1.Image1"));
+    const QImage bottle = Jpeg::decode(AssetCatalogue::data("Form1.Image6"));
+    const int before = Jpeg::decodeCount();
+    AssetCatalogue::decodeAhead({"Form1.Image1", "Form1.Image6"});
+    const auto first = AssetCatalogue::windowPicture("Form1.Image1");
+    const auto second = AssetCatalogue::windowPicture("Form1.Image6");
+    QCOMPARE(first->image(), banner);
+    QCOMPARE(second->image(), bottle);
+    QCOMPARE(first->image(), banner);
+    QCOMPARE(Jpeg::decodeCount(), before + 2);
+    // The worker's result goes to the first window that loads the picture; another
+    // copy of it decodes on its own first use.
+    const auto again = AssetCatalogue::windowPicture("Form1.Image1");
+    QVERIFY(!again->isDecoded());
+    QCOMPARE(again->image(), banner);
+    QCOMPARE(Jpeg::decodeCount(), before + 3);
 }
 
 QTEST_MAIN(AssetTest)
