@@ -1,16 +1,17 @@
 #include "forms/MapPrint.h"
 
+#include "forms/PrintSystem.h"
 #include "platform/AppError.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
 #include <QPalette>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cerrno>
 #include <cstring>
-#include <cups/cups.h>
 
 const std::vector<MapPrintText> &MapPrintLayout()
 {
@@ -61,20 +62,40 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::functio
         afterStep();
 }
 
+namespace {
+
+[[noreturn]] void raiseSystemError(int code)
+{
+    throw AppError(systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code))));
+}
+
+// The printing module, loaded on first use: beside an installed program where
+// the package puts it, in a build tree where the build put it.
+PrintSystem &printSystem()
+{
+    static PrintSystem *system = [] {
+        const QStringList places{
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KIRMES_PRINTING_FROM_PROGRAM)),
+            QStringLiteral(KIRMES_PRINTING_BUILT)};
+        for (const QString &place : places) {
+            QLibrary module(place);
+            if (!QFileInfo::exists(place) || !module.load())
+                continue;
+            if (auto entry = reinterpret_cast<PrintSystem *(*)()>(module.resolve("kirmesPrintSystem")))
+                return entry();
+        }
+        return static_cast<PrintSystem *>(nullptr);
+    }();
+    if (!system)
+        raiseSystemError(ELIBACC);
+    return *system;
+}
+
+} // namespace
+
 bool printerAcceptsJobs(const QString &printerName)
 {
-    // A CUPS name may carry an instance after a slash.
-    const qsizetype slash = printerName.indexOf(QLatin1Char('/'));
-    const QByteArray name = printerName.left(slash).toLocal8Bit();
-    const QByteArray instance = slash < 0 ? QByteArray() : printerName.mid(slash + 1).toLocal8Bit();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
-    if (!dest)
-        return false;
-    const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const bool accepts = !accepting || std::strcmp(accepting, "false") != 0;
-    cupsFreeDests(1, dest);
-    return accepts;
+    return printSystem().acceptsJobs(printerName);
 }
 
 QString systemErrorMessage(int code, const QString &text)
@@ -82,38 +103,14 @@ QString systemErrorMessage(int code, const QString &text)
     return QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(code).arg(text);
 }
 
-namespace {
-
-// Whether the printing system answers at all. libcups reports a scheduler it
-// cannot reach as "no default destination", so the connection is tried first;
-// its error number is the system's reason.
-void requireScheduler()
-{
-    const QByteArray port = QByteArray::number(ippPort());
-    errno = 0;
-    http_addrlist_t *addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
-    int socket = -1;
-    http_addrlist_t *connected = addresses ? httpAddrConnect2(addresses, &socket, 10000, nullptr) : nullptr;
-    const int reason = errno ? errno : EHOSTDOWN;
-    if (connected)
-        httpAddrClose(nullptr, socket);
-    httpAddrFreeList(addresses);
-    if (!connected)
-        throw AppError(systemErrorMessage(reason, QString::fromLocal8Bit(std::strerror(reason))));
-}
-
-} // namespace
-
 QString defaultPrinterName()
 {
-    requireScheduler();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (!dest)
+    PrintSystem &system = printSystem();
+    if (const int reason = system.schedulerError())
+        raiseSystemError(reason);
+    QString name = system.defaultPrinter();
+    if (name.isEmpty())
         throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
-    QString name = QString::fromLocal8Bit(dest->name);
-    if (dest->instance)
-        name += QLatin1Char('/') + QString::fromLocal8Bit(dest->instance);
-    cupsFreeDests(1, dest);
     return name;
 }
 
@@ -137,39 +134,29 @@ PrintDocument::PrintDocument()
         throw AppError(QStringLiteral("Druckvorgang läuft"));
     if (boundPrinter().isEmpty())
         boundPrinter() = defaultPrinterName();
-    const QPrinterInfo bound = QPrinterInfo::printerInfo(boundPrinter());
-    if (bound.isNull() || !printerAcceptsJobs(boundPrinter()))
+    if (!printerAcceptsJobs(boundPrinter()))
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
-
-    printer = std::make_unique<QPrinter>(bound, QPrinter::HighResolution);
-    printer->setResolution(300);
-    printer->setDocName(QString());
-    // The page is the printer's whole printable area, without margins of Qt's own.
-    const QPageLayout layout = printer->pageLayout();
-    printer->setPageMargins(layout.minimumMargins(), layout.units());
-    painter = std::make_unique<QPainter>();
-    if (!printer->isValid() || !painter->begin(printer.get()))
+    job.reset(printSystem().begin(boundPrinter()));
+    if (!job)
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
     documentInProgress = true;
 }
 
 PrintDocument::~PrintDocument()
 {
-    if (painter->isActive()) {
-        printer->abort();
-        painter->end();
-    }
+    // A job not ended yet is abandoned with it.
+    job.reset();
     documentInProgress = false;
 }
 
 QPainter &PrintDocument::canvas()
 {
-    return *painter;
+    return job->canvas();
 }
 
 void PrintDocument::end()
 {
-    painter->end();
+    job->end();
 }
 
 bool PrintDocument::inProgress()

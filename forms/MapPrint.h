@@ -8,7 +8,7 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
+class PrintJob;
 
 // One line of the printed handout; y is the top of the line in printer pixels.
 struct MapPrintText
@@ -67,6 +67,5 @@ public:
     static bool inProgress();
 
 private:
-    std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<PrintJob> job;
 };
