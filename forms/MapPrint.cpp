@@ -1,17 +1,18 @@
 #include "forms/MapPrint.h"
 
+#include "forms/PrintModule.h"
 #include "forms/PrintSystem.h"
 #include "platform/AppError.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QPainter>
 #include <QPalette>
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 const std::vector<MapPrintText> &MapPrintLayout()
 {
@@ -69,25 +70,44 @@ namespace {
     throw AppError(systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code))));
 }
 
-// The printing module, loaded on first use: beside an installed program where
-// the package puts it, in a build tree where the build put it.
+// The printing module, loaded on first use from the bytes the program carries:
+// they are written to an anonymous file in memory, which the loader opens.
 PrintSystem &printSystem()
 {
+    static int failure = 0;
     static PrintSystem *system = [] {
-        const QStringList places{
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KIRMES_PRINTING_FROM_PROGRAM)),
-            QStringLiteral(KIRMES_PRINTING_BUILT)};
-        for (const QString &place : places) {
-            QLibrary module(place);
-            if (!QFileInfo::exists(place) || !module.load())
-                continue;
-            if (auto entry = reinterpret_cast<PrintSystem *(*)()>(module.resolve("kirmesPrintSystem")))
-                return entry();
+        const int file = ::memfd_create("kirmes-printing", MFD_CLOEXEC);
+        if (file < 0) {
+            failure = errno;
+            return static_cast<PrintSystem *>(nullptr);
         }
-        return static_cast<PrintSystem *>(nullptr);
+        const unsigned char *bytes = printingModule();
+        std::size_t left = printingModuleSize();
+        while (left > 0) {
+            const ssize_t written = ::write(file, bytes, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failure = errno ? errno : EIO;
+                ::close(file);
+                return static_cast<PrintSystem *>(nullptr);
+            }
+            bytes += written;
+            left -= std::size_t(written);
+        }
+        const QByteArray path = "/proc/self/fd/" + QByteArray::number(file);
+        // The module stays loaded for the rest of the run.
+        void *module = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        ::close(file);
+        auto entry = module ? reinterpret_cast<PrintSystem *(*)()>(::dlsym(module, "kirmesPrintSystem")) : nullptr;
+        if (!entry) {
+            failure = ELIBACC;
+            return static_cast<PrintSystem *>(nullptr);
+        }
+        return entry();
     }();
     if (!system)
-        raiseSystemError(ELIBACC);
+        raiseSystemError(failure);
     return *system;
 }
 
