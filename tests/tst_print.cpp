@@ -129,7 +129,7 @@ private:
 void PrintTest::initTestCase()
 {
     if (state().isEmpty())
-        QSKIP("needs the private CUPS scheduler that CTest starts (KIRMES_CUPS)");
+        QFAIL("needs the private CUPS scheduler that CTest starts (KIRMES_CUPS): run it through ctest");
     QVERIFY2(QFile::exists(socketPath()), "the private CUPS scheduler is not running");
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Kirmes-PDF"));
     QVERIFY(printedFiles().isEmpty());
