@@ -56,8 +56,6 @@ QCursor Screen::cursorFor(int id) const
 void Screen::dressWindow(QWidget *window)
 {
     QWidget *area = clientAreaOf(window);
-    if (!area)
-        return;
     if (!area || current == crDefault)
         return;
     QList<QWidget *> controls = area->findChildren<QWidget *>();
@@ -93,7 +91,10 @@ void Screen::apply()
         worn.clear();
         return;
     }
+    // Hidden windows are dressed when they are shown (Application::notify), so a
+    // change of cursor, as at every strike in the game, touches only what is seen.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
-        dressWindow(window);
+        if (window->isVisible())
+            dressWindow(window);
 }

@@ -273,7 +273,11 @@ void AppShellTest::screenCursorRegistry()
     auto *hub = Application::instance()->mainForm();
     QWidget *bottle = hub->findChild<QWidget *>("Image6");
     QWidget *banner = hub->findChild<QWidget *>("Image1");
-    QWidget *calculatorClient = reinterpret_cast<Form *>(Form5)->client();
+    auto *calculator = reinterpret_cast<Form *>(Form5);
+    QWidget *calculatorClient = calculator->client();
+    // Windows on the screen wear the cursor at once; hidden ones when they are shown.
+    hub->showModeless();
+    calculator->showModeless();
     const auto shapes = [&] {
         return QList<Qt::CursorShape>{bottle->cursor().shape(), banner->cursor().shape(), hub->client()->cursor().shape(),
                                       calculatorClient->cursor().shape()};
@@ -295,13 +299,19 @@ void AppShellTest::screenCursorRegistry()
     QCOMPARE(later.cursor().shape(), Qt::CrossCursor);
     later.hide();
 
+    calculator->hide();
     screen.registerCursor(42, QCursor(Qt::IBeamCursor)); // replaces the earlier one
     QCOMPARE(screen.cursorFor(42).shape(), Qt::IBeamCursor);
     QCOMPARE(bottle->cursor().shape(), Qt::IBeamCursor);
+    // A window hidden while the cursor changed wears the new one when it comes back.
+    calculator->showModeless();
+    QCOMPARE(calculatorClient->cursor().shape(), Qt::IBeamCursor);
     screen.setCursor(crDefault);
     QCOMPARE(shapes(), own);
     QVERIFY(!banner->testAttribute(Qt::WA_SetCursor));
     QVERIFY(!QGuiApplication::overrideCursor());
+    calculator->hide();
+    hub->hide();
 }
 
 void AppShellTest::minimizeAndRestoreFireOnRealChangesOnly()
