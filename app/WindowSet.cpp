@@ -31,7 +31,11 @@ void startAheadOfWindows()
 void createStartupForms()
 {
     Application *app = Application::instance();
-    app->setWindowIcon(AssetCatalogue::applicationIcon());
+    // The icons are read on the worker while the windows are made, in the order
+    // the windows ask for them; the application's icon is set once they all
+    // exist, before any of them is shown.
+    AssetCatalogue::decodeIconsAhead({QStringLiteral("Form4.Icon"), QStringLiteral("Form7.Icon"),
+                                      QStringLiteral("OptionsDlg.Icon"), QStringLiteral("MAINICON")});
     installAccessibleControls();
     app->createForm(Form1);
     app->createForm(Form2);
@@ -43,4 +47,5 @@ void createStartupForms()
     app->createForm(AboutBox);
     app->createForm(OptionsDlg);
     app->createForm(Form8);
+    app->setWindowIcon(AssetCatalogue::applicationIcon());
 }

@@ -59,6 +59,32 @@ std::vector<AheadPicture> &aheadPictures()
     return pictures;
 }
 
+// An icon decoded ahead; touched only by the user-interface thread, like the pictures.
+struct AheadIcon
+{
+    QString key;
+    std::future<QImage> image;
+};
+
+std::vector<AheadIcon> &aheadIcons()
+{
+    static std::vector<AheadIcon> icons;
+    return icons;
+}
+
+QImage iconImage(const QString &key)
+{
+    auto &ahead = aheadIcons();
+    const auto found = std::find_if(ahead.begin(), ahead.end(), [&key](const AheadIcon &icon) {
+        return icon.key == key;
+    });
+    if (found == ahead.end())
+        return AssetCatalogue::decodeIcon(AssetCatalogue::data(key));
+    std::future<QImage> image = std::move(found->image);
+    ahead.erase(found);
+    return image.get();
+}
+
 quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
 quint16 le16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
 
@@ -129,6 +155,24 @@ void decodeAhead(const QStringList &keys)
     }
 }
 
+void decodeIconsAhead(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        QByteArray bytes = data(key);
+        if (bytes.isEmpty())
+            continue;
+        auto image = std::make_shared<std::promise<QImage>>();
+        aheadIcons().push_back({key, image->get_future()});
+        AheadWorker::postNext([bytes = std::move(bytes), image] {
+            try {
+                image->set_value(decodeIcon(bytes));
+            } catch (...) {
+                image->set_exception(std::current_exception());
+            }
+        });
+    }
+}
+
 QImage decodeIcon(const QByteArray &file)
 {
     return QImage::fromData(file, "ICO");
@@ -136,7 +180,7 @@ QImage decodeIcon(const QByteArray &file)
 
 QImage applicationIconImage()
 {
-    return decodeIcon(data(QStringLiteral("MAINICON")));
+    return iconImage(QStringLiteral("MAINICON"));
 }
 
 QIcon applicationIcon()
@@ -150,7 +194,7 @@ QIcon windowIcon(const QString &key)
     const QByteArray bytes = data(key);
     if (bytes.isEmpty())
         return applicationIcon();
-    return QIcon(QPixmap::fromImage(decodeIcon(bytes)));
+    return QIcon(QPixmap::fromImage(iconImage(key)));
 }
 
 QImage decodeDib(const QByteArray &dib)

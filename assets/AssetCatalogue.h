@@ -46,6 +46,11 @@ std::unique_ptr<JpegPicture> windowPicture(const QString &key);
 // as the program starts; any other picture stays undecoded until its first paint.
 void decodeAhead(const QStringList &keys);
 
+// Starts decoding these icons (MAINICON for the application's) on the worker,
+// ahead of the pictures waiting there. Qt reads icons with a plug-in, so this
+// needs the application object. The first use of each icon takes the result.
+void decodeIconsAhead(const QStringList &keys);
+
 // A window's own icon; a window without one gets the application icon.
 QIcon windowIcon(const QString &key);
 QIcon applicationIcon();

@@ -1,12 +1,14 @@
 // The yardstick for the hub's content: one plain Qt window of the hub's size
 // showing the hub's ten pictures, read with Qt's own JPEG reader from the asset
 // folder, and its four texts in their faces and places. It quits after its first
-// paint; bench/run times it from launch to exit, like bench_startup_hub.
+// paint, writing its time as bench_startup_hub does.
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include "PaintClock.h"
 
 namespace {
 
@@ -16,7 +18,10 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         // The children are painted in the same pass as the window itself.
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        QTimer::singleShot(0, qApp, [] {
+            reportFirstCompletePaint();
+            QApplication::quit();
+        });
     }
 };
 

@@ -1,10 +1,11 @@
 // Starts the program as main() does and quits once the hub has painted all its
-// pictures for the first time. bench/run times it from launch to exit.
+// pictures for the first time, writing the moment of that paint for bench/run.
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Registry.h"
 #include "assets/Jpeg.h"
 #include "controls/Picture.h"
+#include "PaintClock.h"
 
 #include <QTimer>
 
@@ -30,8 +31,10 @@ protected:
                 const bool complete = std::all_of(pictures.begin(), pictures.end(), [](Picture *picture) {
                     return picture->picture() && picture->picture()->isDecoded();
                 });
-                if (complete)
+                if (complete) {
+                    reportFirstCompletePaint();
                     Application::instance()->terminate();
+                }
             });
         }
         return false;

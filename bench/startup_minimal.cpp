@@ -5,13 +5,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "PaintClock.h"
+
 class Empty : public QWidget
 {
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter(this).fillRect(rect(), Qt::white);
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        QTimer::singleShot(0, qApp, [] {
+            reportFirstCompletePaint();
+            QApplication::quit();
+        });
     }
 };
 

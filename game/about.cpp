@@ -11,16 +11,21 @@ TAboutBox::TAboutBox(QWidget *owner) : Form(owner), ui(new Ui::TAboutBox)
     ui->setupUi(this);
     applyDesign();
     setWindowColour(Qt::white);
+    for (QLabel *label : {ui->ProductName, ui->Hits, ui->Escape, ui->Miss})
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ui->OKButton->setDefault(true);
+    setDefaultButton(ui->OKButton);
+}
+
+void TAboutBox::fitControlsToText()
+{
     // Each line is sized to its text and stays centred where the design centred it.
     for (QLabel *label : {ui->ProductName, ui->Hits, ui->Escape, ui->Miss}) {
         const QRect designed = label->geometry();
         const int width = label->fontMetrics().horizontalAdvance(label->text());
         const int height = std::max(designed.height(), label->fontMetrics().height());
         label->setGeometry(designed.x() + (designed.width() - width) / 2, designed.y(), width, height);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    ui->OKButton->setDefault(true);
-    setDefaultButton(ui->OKButton);
 }
 
 TAboutBox::~TAboutBox()

@@ -16,6 +16,9 @@ public:
     explicit TAboutBox(QWidget *owner = nullptr);
     ~TAboutBox() override;
 
+protected:
+    void fitControlsToText() override;
+
 private:
     Ui::TAboutBox *ui;
 };

@@ -18,8 +18,6 @@ TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
     applyDesign();
     setWindowColour(palette().color(QPalette::Button));
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
-    for (QLabel *label : {ui->Slow, ui->Fast, ui->Label1, ui->Label2, ui->Speed, ui->Population, ui->Time})
-        label->adjustSize();
     // The controls take their ranges and first text from the rules. SpeedSet
     // runs from slow, the longest lifetime, at position 0 to fast at its end.
     ui->SpeedSet->setRange(0, TSwatGame::TargetLifetimeMax - TSwatGame::TargetLifetimeMin);
@@ -33,6 +31,12 @@ TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
 TOptionsDlg::~TOptionsDlg()
 {
     delete ui;
+}
+
+void TOptionsDlg::fitControlsToText()
+{
+    for (QLabel *label : {ui->Slow, ui->Fast, ui->Label1, ui->Label2, ui->Speed, ui->Population, ui->Time})
+        label->adjustSize();
 }
 
 void TOptionsDlg::showEvent(QShowEvent *event)

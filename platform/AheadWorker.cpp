@@ -4,8 +4,12 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr int workerNiceness = 10;
 
 class Worker
 {
@@ -21,11 +25,11 @@ public:
             thread.join();
     }
 
-    void post(std::function<void()> job)
+    void post(std::function<void()> job, bool next)
     {
         {
             std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
+            (next ? nextJobs : jobs).push_back(std::move(job));
             if (!thread.joinable())
                 thread = std::thread([this] { run(); });
         }
@@ -35,13 +39,18 @@ public:
 private:
     void run()
     {
+        // The worker takes the processor time the user-interface thread leaves:
+        // on a busy machine it never slows that thread's exchanges with the X
+        // server, and whenever that thread waits for one of its results it runs.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), workerNiceness);
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return closing || !jobs.empty(); });
-            if (jobs.empty())
+            wake.wait(lock, [this] { return closing || !nextJobs.empty() || !jobs.empty(); });
+            auto &queue = nextJobs.empty() ? jobs : nextJobs;
+            if (queue.empty())
                 return;
-            std::function<void()> job = std::move(jobs.front());
-            jobs.pop_front();
+            std::function<void()> job = std::move(queue.front());
+            queue.pop_front();
             lock.unlock();
             job();
             lock.lock();
@@ -50,6 +59,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::deque<std::function<void()>> nextJobs;
     std::deque<std::function<void()>> jobs;
     bool closing = false;
     std::thread thread;
@@ -67,7 +77,12 @@ namespace AheadWorker {
 
 void post(std::function<void()> job)
 {
-    worker().post(std::move(job));
+    worker().post(std::move(job), false);
+}
+
+void postNext(std::function<void()> job)
+{
+    worker().post(std::move(job), true);
 }
 
 } // namespace AheadWorker

@@ -74,6 +74,7 @@ Application::Application(int &argc, char **argv) : QApplication(programNameOnly(
     QFont::insertSubstitutions(QStringLiteral("Arial Black"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
+    listFontsAhead();
 
     // The desktop matches the windows to the installed entry by this name.
     setDesktopFileName(QStringLiteral(KIRMES_APP_ID));
@@ -219,6 +220,12 @@ bool Application::notify(QObject *receiver, QEvent *event)
             return true;
         }
     }
+    // Qt polishes each new control once the event loop runs. Controls of a window
+    // that is not shown wait for its first show, which polishes them all: hidden
+    // windows load no style and no font at start-up.
+    if (event->type() == QEvent::PolishRequest && receiver->isWidgetType()
+        && !static_cast<QWidget *>(receiver)->window()->isVisible())
+        return true;
     if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
         Screen::instance().dressWindow(static_cast<QWidget *>(receiver));
     const bool handled = QApplication::notify(receiver, event);

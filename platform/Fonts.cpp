@@ -8,11 +8,42 @@
 
 namespace {
 
-// Set while a configuration load is under way on the worker.
-std::future<void> &configurationLoaded()
+const char *const designFamilies[] = {"Arial", "Arial Black", "MS Sans Serif"};
+
+// The design faces the desktop has, asked of fontconfig rather than of Qt's font
+// database, so that the answer needs no application object and can be had on the
+// worker. A face counts under the first family name it gives, as Qt lists it.
+QStringList listInstalledDesignFamilies()
 {
-    static std::future<void> loaded;
-    return loaded;
+    QStringList installed;
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    for (const char *design : designFamilies) {
+        FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, design, nullptr);
+        FcFontSet *fonts = objects && pattern ? FcFontList(nullptr, pattern, objects) : nullptr;
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8 *family = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch
+                && QString::fromUtf8(reinterpret_cast<const char *>(family))
+                           .compare(QLatin1String(design), Qt::CaseInsensitive) == 0) {
+                installed << QLatin1String(design);
+                break;
+            }
+        }
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        if (pattern)
+            FcPatternDestroy(pattern);
+    }
+    if (objects)
+        FcObjectSetDestroy(objects);
+    return installed;
+}
+
+// Set while the configuration and the design faces are being looked up on the worker.
+std::shared_future<QStringList> &installedAhead()
+{
+    static std::shared_future<QStringList> installed;
+    return installed;
 }
 
 } // namespace
@@ -30,8 +61,9 @@ QString installedFamily(const QString &designFamily, const QStringList &installe
 
 QString installedFamily(const QString &designFamily)
 {
-    // The font database lists the families once; the list does not change during a run.
-    static const QStringList installed = QFontDatabase::families();
+    // The installed faces are looked up once; the list does not change during a run.
+    static const QStringList installed =
+        installedAhead().valid() ? installedAhead().get() : listInstalledDesignFamilies();
     return installedFamily(designFamily, installed);
 }
 
@@ -46,19 +78,28 @@ QFont designFont(const QString &designFamily, int pixels, int weight, bool itali
 
 void loadFontConfigurationAhead()
 {
-    if (configurationLoaded().valid())
+    if (installedAhead().valid())
         return;
-    auto done = std::make_shared<std::promise<void>>();
-    configurationLoaded() = done->get_future();
+    auto done = std::make_shared<std::promise<QStringList>>();
+    installedAhead() = done->get_future().share();
     // FcInit loads the configuration once per process; Qt's later call finds it.
     AheadWorker::post([done] {
         FcInit();
-        done->set_value();
+        done->set_value(listInstalledDesignFamilies());
     });
 }
 
 void awaitFontConfiguration()
 {
-    if (configurationLoaded().valid())
-        configurationLoaded().get();
+    if (installedAhead().valid())
+        installedAhead().wait();
+}
+
+void listFontsAhead()
+{
+    if (!installedAhead().valid())
+        return;
+    // Qt lists every installed face once, when the first font is loaded; the
+    // database is shared by all threads and guarded, so the worker does it.
+    AheadWorker::postNext([] { QFontDatabase::families(); });
 }

@@ -26,3 +26,8 @@ void loadFontConfigurationAhead();
 // Waits until the configuration loaded ahead is in place; returns at once when
 // none was started. The application object waits here before its first font.
 void awaitFontConfiguration();
+
+// Once the application object exists: when the configuration was loaded ahead,
+// the worker next fills Qt's font database (its list of every installed face),
+// which the first font a window loads would otherwise wait for.
+void listFontsAhead();

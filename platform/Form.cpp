@@ -150,6 +150,16 @@ void Form::showEvent(QShowEvent *event)
     });
 }
 
+bool Form::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Polish && !controlsFitted) {
+        controlsFitted = true;
+        guard([this] { fitControlsToText(); });
+    }
+    return handled;
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
     guard([&] {

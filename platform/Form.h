@@ -61,9 +61,15 @@ protected:
     // Each window calls it right after setting up its .ui.
     void applyDesign();
 
+    // Sizes the controls that are measured by their fonts. It runs once, when the
+    // window is first polished (on its first show at the latest), so that a window
+    // that stays hidden loads no font.
+    virtual void fitControlsToText() {}
+
     virtual bool formCloseQuery() { return true; }
     virtual void formClose(CloseAction &) {}
 
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -71,6 +77,7 @@ protected:
 private:
     bool runCloseSteps();
 
+    bool controlsFitted = false;
     int result = mrNone;
     QEventLoop *modalLoop = nullptr;
     QPushButton *defaultButton = nullptr;

@@ -3,6 +3,7 @@
 #include "app/WindowSet.h"
 #include "assets/Jpeg.h"
 #include "controls/Picture.h"
+#include "platform/AheadWorker.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
@@ -13,8 +14,11 @@
 #include "platform/Screen.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+#include <future>
+#include <mutex>
 
 namespace {
 
@@ -59,6 +63,8 @@ private slots:
     void throwingHandlerStillClosesTheDialog();
     void errorsEscapingHandlersShowOneBoxAtATime();
     void onlyTheHubsPicturesAreDecodedAheadEachOnce();
+    void dialogsFitTheirTextsWhenFirstShown();
+    void workerRunsJobsNeededSoonerFirst();
     void modelessWindowsHaveOneInstanceAndKeepState();
     void screenCursorRegistry();
     void minimizeAndRestoreFireOnRealChangesOnly();
@@ -226,19 +232,107 @@ void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
     QCOMPARE(decoded(hub), 10);
     hub->grab();
     QCOMPARE(Jpeg::decodeCount(), before + 10);
-    // The hidden windows' pictures wait for their own first paint.
+    // The hidden windows' pictures wait for their own first paint, and their
+    // controls for their first show: once events have flowed (Qt asks to polish
+    // every new control then), none of them has loaded its style or font.
+    hub->showModeless();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const auto polished = [](QWidget *window) {
+        int count = window->testAttribute(Qt::WA_WState_Polished);
+        for (const QWidget *control : window->findChildren<QWidget *>())
+            count += control->testAttribute(Qt::WA_WState_Polished);
+        return count;
+    };
+    QVERIFY(polished(hub) > 10);
     QWidget *friday = nullptr;
+    int hidden = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window == hub)
+        if (window == hub || !qobject_cast<Form *>(window))
             continue;
+        ++hidden;
         QVERIFY2(decoded(window) == 0, qPrintable(window->objectName()));
+        QVERIFY2(polished(window) == 0, qPrintable(window->objectName()));
         if (window->objectName() == QLatin1String("TForm2"))
             friday = window;
     }
+    QCOMPARE(hidden, 9);
     QVERIFY(friday);
     friday->grab();
     QCOMPARE(decoded(friday), 1);
     QCOMPARE(Jpeg::decodeCount(), before + 11);
+}
+
+void AppShellTest::dialogsFitTheirTextsWhenFirstShown()
+{
+    if (!Application::instance()->mainForm())
+        createStartupForms();
+    const auto polished = [](QWidget *window) {
+        int count = window->testAttribute(Qt::WA_WState_Polished);
+        for (const QWidget *control : window->findChildren<QWidget *>())
+            count += control->testAttribute(Qt::WA_WState_Polished);
+        return count;
+    };
+    // The info box sizes its lines to their text when it is first shown, each
+    // centred where the design centred it.
+    auto *info = reinterpret_cast<Form *>(AboutBox);
+    const QStringList lines{"ProductName", "Hits", "Escape", "Miss"};
+    QList<QRect> designed;
+    for (const QString &name : lines)
+        designed << info->findChild<QLabel *>(name)->geometry();
+    info->show();
+    QVERIFY(polished(info) > 4);
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto *line = info->findChild<QLabel *>(lines[i]);
+        QCOMPARE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+        QVERIFY2(qAbs(line->geometry().center().x() - designed[i].center().x()) <= 1, qPrintable(lines[i]));
+        QCOMPARE(line->y(), designed[i].y());
+    }
+    // Shown again, the lines stay where they are.
+    const QRect first = info->findChild<QLabel *>(lines[0])->geometry();
+    info->hide();
+    info->show();
+    QCOMPARE(info->findChild<QLabel *>(lines[0])->geometry(), first);
+    info->hide();
+    // The options dialog's texts fit them once it is shown.
+    auto *options = reinterpret_cast<Form *>(OptionsDlg);
+    options->show();
+    for (const char *name : {"Slow", "Fast", "Speed", "Population", "Time"}) {
+        const auto *text = options->findChild<QLabel *>(name);
+        QVERIFY2(text && text->size() == text->sizeHint(), name);
+    }
+    options->hide();
+}
+
+void AppShellTest::workerRunsJobsNeededSoonerFirst()
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    std::mutex mutex;
+    QStringList order;
+    std::promise<void> allDone;
+    const auto record = [&](const QString &name) {
+        std::lock_guard lock(mutex);
+        order << name;
+    };
+    AheadWorker::post([&, released] {
+        started.set_value();
+        released.wait();
+        record("under way");
+    });
+    started.get_future().wait();
+    AheadWorker::post([&] { record("A"); });
+    AheadWorker::post([&] { record("B"); });
+    AheadWorker::postNext([&] { record("sooner 1"); });
+    AheadWorker::postNext([&] { record("sooner 2"); });
+    AheadWorker::post([&] {
+        record("C");
+        allDone.set_value();
+    });
+    release.set_value();
+    allDone.get_future().wait();
+    QCOMPARE(order, (QStringList{"under way", "sooner 1", "sooner 2", "A", "B", "C"}));
 }
 
 void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()

@@ -120,6 +120,7 @@ private slots:
     void windowIconsAreTheApplicationIcon();
     void decodingIsLazyAndOnce();
     void picturesDecodedAheadAreDecodedOnce();
+    void iconsDecodedAheadAreTheIconsDecodedOnTheSpot();
 };
 
 void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
@@ -406,6 +407,19 @@ void AssetTest::picturesDecodedAheadAreDecodedOnce()
     QVERIFY(!again->isDecoded());
     QCOMPARE(again->image(), banner);
     QCOMPARE(Jpeg::decodeCount(), before + 3);
+}
+
+void AssetTest::iconsDecodedAheadAreTheIconsDecodedOnTheSpot()
+{
+    const QImage main = AssetCatalogue::decodeIcon(AssetCatalogue::data("MAINICON"));
+    const QImage options = AssetCatalogue::decodeIcon(AssetCatalogue::data("OptionsDlg.Icon"));
+    QCOMPARE(main.size(), QSize(32, 32));
+    AssetCatalogue::decodeIconsAhead({"OptionsDlg.Icon", "MAINICON"});
+    QCOMPARE(AssetCatalogue::windowIcon("OptionsDlg.Icon").pixmap(32, 32).toImage(),
+             QPixmap::fromImage(options).toImage());
+    QCOMPARE(AssetCatalogue::applicationIconImage(), main);
+    // Taken once; a later request decodes again, to the same picture.
+    QCOMPARE(AssetCatalogue::applicationIconImage(), main);
 }
 
 QTEST_MAIN(AssetTest)

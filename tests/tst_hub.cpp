@@ -185,7 +185,10 @@ void HubTest::countdownShowsBlanksUntilFirstTick()
     auto *blank = fresh.findChild<Label *>("Label6");
     QCOMPARE(blank->text(), QString(37, QLatin1Char(' ')));
     QCOMPARE(blank->pos(), QPoint(273, 518));
+    // Shown, its labels are sized to their texts.
+    fresh.showModeless();
     const int blankWidth = blank->width();
+    QCOMPARE(blankWidth, blank->fontMetrics().horizontalAdvance(blank->text()));
     QTRY_VERIFY_WITH_TIMEOUT(blank->text().startsWith(QStringLiteral("noch ")), 3000);
     // The first tick comes a second after creation; Qt may fire a coarse timer a little early.
     QVERIFY2(sinceCreation.elapsed() >= 900, qPrintable(QString::number(sinceCreation.elapsed())));

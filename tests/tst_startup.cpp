@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 
+#include <QFontDatabase>
 #include <QtTest>
 
 namespace {
@@ -29,6 +30,7 @@ private slots:
     void failedWindowEndsTheProgramWithErrorBox();
     void designFacesWhenInstalled_data();
     void designFacesWhenInstalled();
+    void installedDesignFacesAsQtListsThem();
 };
 
 void StartupTest::commandLineOptionsChangeNothing()
@@ -82,6 +84,18 @@ void StartupTest::designFacesWhenInstalled()
     QFETCH(QStringList, installed);
     QFETCH(QString, used);
     QCOMPARE(installedFamily(design, installed), used);
+}
+
+void StartupTest::installedDesignFacesAsQtListsThem()
+{
+    // The windows learn which design faces the desktop has from fontconfig, before
+    // Qt's font database exists; the answer is the one that database gives.
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
+    QVERIFY(families.contains(QStringLiteral("DejaVu Sans")));
+    for (const QString design : {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("MS Sans Serif"),
+                                 QStringLiteral("arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Garamond")})
+        QCOMPARE(installedFamily(design), installedFamily(design, families));
 }
 
 int main(int argc, char **argv)
