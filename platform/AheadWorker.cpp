@@ -4,12 +4,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
-
-constexpr int workerNiceness = 10;
 
 class Worker
 {
@@ -39,10 +35,6 @@ public:
 private:
     void run()
     {
-        // The worker takes the processor time the user-interface thread leaves:
-        // on a busy machine it never slows that thread's exchanges with the X
-        // server, and whenever that thread waits for one of its results it runs.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), workerNiceness);
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return closing || !nextJobs.empty() || !jobs.empty(); });
