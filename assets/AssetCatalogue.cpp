@@ -11,6 +11,7 @@
 #include <QResource>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -72,17 +73,26 @@ std::vector<AheadIcon> &aheadIcons()
     return icons;
 }
 
-QImage iconImage(const QString &key)
+// Takes the entry for this key out of a list of work done ahead: its first user
+// gets it, any later one does the work itself.
+template <typename Ahead>
+std::optional<Ahead> takeAhead(std::vector<Ahead> &ahead, const QString &key)
 {
-    auto &ahead = aheadIcons();
-    const auto found = std::find_if(ahead.begin(), ahead.end(), [&key](const AheadIcon &icon) {
-        return icon.key == key;
+    const auto found = std::find_if(ahead.begin(), ahead.end(), [&key](const Ahead &entry) {
+        return entry.key == key;
     });
     if (found == ahead.end())
-        return AssetCatalogue::decodeIcon(AssetCatalogue::data(key));
-    std::future<QImage> image = std::move(found->image);
+        return std::nullopt;
+    Ahead entry = std::move(*found);
     ahead.erase(found);
-    return image.get();
+    return entry;
+}
+
+QImage iconImage(const QString &key)
+{
+    if (std::optional<AheadIcon> icon = takeAhead(aheadIcons(), key))
+        return icon->image.get();
+    return AssetCatalogue::decodeIcon(AssetCatalogue::data(key));
 }
 
 quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
@@ -126,15 +136,9 @@ QByteArray data(const QString &key)
 
 std::unique_ptr<JpegPicture> windowPicture(const QString &key)
 {
-    auto &ahead = aheadPictures();
-    const auto found = std::find_if(ahead.begin(), ahead.end(), [&key](const AheadPicture &picture) {
-        return picture.key == key;
-    });
-    if (found == ahead.end())
-        return std::make_unique<JpegPicture>(data(key));
-    AheadPicture picture = std::move(*found);
-    ahead.erase(found);
-    return std::make_unique<JpegPicture>(std::move(picture.bytes), std::move(picture.scans));
+    if (std::optional<AheadPicture> picture = takeAhead(aheadPictures(), key))
+        return std::make_unique<JpegPicture>(std::move(picture->bytes), std::move(picture->scans));
+    return std::make_unique<JpegPicture>(data(key));
 }
 
 void decodeAhead(const QStringList &keys)
