@@ -20,7 +20,8 @@ QFont designFont(const QString &designFamily, int pixels, int weight = QFont::No
 
 // Loading the desktop's font configuration is the slowest part of the first font
 // request, and it needs no window system: this starts it on a worker thread,
-// before the application object exists. Qt's font database then finds it loaded.
+// before the application object exists, and then asks fontconfig there which
+// design faces are installed. Qt's font database later finds the configuration loaded.
 void loadFontConfigurationAhead();
 
 // Waits until the configuration loaded ahead is in place; returns at once when
