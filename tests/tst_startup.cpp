@@ -93,7 +93,7 @@ void StartupTest::installedDesignFacesAsQtListsThem()
     const QStringList families = QFontDatabase::families();
     QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
     QVERIFY(families.contains(QStringLiteral("DejaVu Sans")));
-    for (const QString design : {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("MS Sans Serif"),
+    for (const QString &design : {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("MS Sans Serif"),
                                  QStringLiteral("arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Garamond")})
         QCOMPARE(installedFamily(design), installedFamily(design, families));
 }
