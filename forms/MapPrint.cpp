@@ -10,9 +10,6 @@
 #include <QPalette>
 #include <cerrno>
 #include <cstring>
-#include <dlfcn.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 const std::vector<MapPrintText> &MapPrintLayout()
 {
@@ -70,52 +67,11 @@ namespace {
     throw AppError(systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code))));
 }
 
-// The printing module, loaded on first use from the bytes the program carries:
-// they are written to an anonymous file in memory, which the loader opens.
-PrintSystem &printSystem()
-{
-    static int failure = 0;
-    static PrintSystem *system = [] {
-        const int file = ::memfd_create("kirmes-printing", MFD_CLOEXEC);
-        if (file < 0) {
-            failure = errno;
-            return static_cast<PrintSystem *>(nullptr);
-        }
-        const unsigned char *bytes = printingModule();
-        std::size_t left = printingModuleSize();
-        while (left > 0) {
-            const ssize_t written = ::write(file, bytes, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                failure = errno ? errno : EIO;
-                ::close(file);
-                return static_cast<PrintSystem *>(nullptr);
-            }
-            bytes += written;
-            left -= std::size_t(written);
-        }
-        const QByteArray path = "/proc/self/fd/" + QByteArray::number(file);
-        // The module stays loaded for the rest of the run.
-        void *module = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        ::close(file);
-        auto entry = module ? reinterpret_cast<PrintSystem *(*)()>(::dlsym(module, "kirmesPrintSystem")) : nullptr;
-        if (!entry) {
-            failure = ELIBACC;
-            return static_cast<PrintSystem *>(nullptr);
-        }
-        return entry();
-    }();
-    if (!system)
-        raiseSystemError(failure);
-    return *system;
-}
-
 } // namespace
 
 bool printerAcceptsJobs(const QString &printerName)
 {
-    return printSystem().acceptsJobs(printerName);
+    return loadedPrintSystem().acceptsJobs(printerName);
 }
 
 QString systemErrorMessage(int code, const QString &text)
@@ -125,7 +81,7 @@ QString systemErrorMessage(int code, const QString &text)
 
 QString defaultPrinterName()
 {
-    PrintSystem &system = printSystem();
+    PrintSystem &system = loadedPrintSystem();
     if (const int reason = system.schedulerError())
         raiseSystemError(reason);
     QString name = system.defaultPrinter();
@@ -156,7 +112,7 @@ PrintDocument::PrintDocument()
         boundPrinter() = defaultPrinterName();
     if (!printerAcceptsJobs(boundPrinter()))
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
-    job.reset(printSystem().begin(boundPrinter()));
+    job.reset(loadedPrintSystem().begin(boundPrinter()));
     if (!job)
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
     documentInProgress = true;

@@ -1,22 +1,54 @@
 #include "forms/PrintModule.h"
 
-// The assembler copies the built module into the program's read-only data.
-__asm__(".section .rodata\n"
-        ".balign 64\n"
-        "kirmesPrintingModuleStart:\n"
-        ".incbin \"" KIRMES_PRINTING_FILE "\"\n"
-        "kirmesPrintingModuleEnd:\n"
-        ".previous\n");
+#include "forms/PrintSystem.h"
+#include "platform/AppError.h"
 
-extern "C" const unsigned char kirmesPrintingModuleStart[];
-extern "C" const unsigned char kirmesPrintingModuleEnd[];
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <dlfcn.h>
 
-const unsigned char *printingModule()
+namespace {
+
+// Where the module may lie, relative to the program's own folder: the package's
+// private library folder, then beside the program (a build folder).
+QStringList modulePlaces()
 {
-    return kirmesPrintingModuleStart;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return {programFolder + QStringLiteral("/" KIRMES_PRINTING_FROM_PROGRAM "/kirmes-printing.so"),
+            programFolder + QStringLiteral("/kirmes-printing.so")};
 }
 
-std::size_t printingModuleSize()
+PrintSystem *loadFrom(const QStringList &places)
 {
-    return static_cast<std::size_t>(kirmesPrintingModuleEnd - kirmesPrintingModuleStart);
+    // The first place that holds a file decides; where none does, the loader
+    // explains why the installed place could not be opened.
+    QString place = places.value(0);
+    for (const QString &candidate : places) {
+        if (QFileInfo::exists(candidate)) {
+            place = candidate;
+            break;
+        }
+    }
+    const QByteArray path = QFileInfo(place).absoluteFilePath().toLocal8Bit();
+    void *module = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        throw AppError(QString::fromLocal8Bit(::dlerror()));
+    auto entry = reinterpret_cast<PrintSystem *(*)()>(::dlsym(module, "kirmesPrintSystem"));
+    if (!entry) {
+        const QString reason = QString::fromLocal8Bit(::dlerror());
+        ::dlclose(module);
+        throw AppError(reason);
+    }
+    return entry();
+}
+
+} // namespace
+
+PrintSystem &loadedPrintSystem()
+{
+    // Kept once loaded; a failed load is not remembered, so the next print tries again.
+    static PrintSystem *system = nullptr;
+    if (!system)
+        system = loadFrom(modulePlaces());
+    return *system;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include <cstddef>
+class PrintSystem;
 
-// The printing module's bytes, assembled into the program.
-const unsigned char *printingModule();
-std::size_t printingModuleSize();
+// The printing module (PrintSystem.h says why printing lives in a module of its
+// own) is a file the package installs in its private library folder; in a build
+// folder it lies beside the program. It is loaded on the first print and stays
+// loaded. When it cannot be loaded, the error names the loader's reason, and
+// the next print tries again.
+PrintSystem &loadedPrintSystem();

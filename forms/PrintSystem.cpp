@@ -7,8 +7,43 @@
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+
+// How long the scheduler may take to accept a connection.
+constexpr int connectMs = 5000;
+
+// 0 when the address accepts a connection within the bound, else the system's
+// error number of the attempt.
+int connectionError(http_addr_t &address)
+{
+    const int socket = ::socket(httpAddrFamily(&address), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0)
+        return errno;
+    int reason = 0;
+    if (::connect(socket, &address.addr, socklen_t(httpAddrLength(&address))) != 0) {
+        reason = errno;
+        if (reason == EINPROGRESS) {
+            pollfd wait = {socket, POLLOUT, 0};
+            int ready;
+            do
+                ready = ::poll(&wait, 1, connectMs);
+            while (ready < 0 && errno == EINTR);
+            socklen_t length = sizeof reason;
+            if (ready == 0)
+                reason = ETIMEDOUT;
+            else if (ready < 0)
+                reason = errno;
+            else if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &reason, &length) != 0)
+                reason = errno;
+        }
+    }
+    ::close(socket);
+    return reason;
+}
 
 class PrinterJob final : public PrintJob
 {
@@ -45,17 +80,19 @@ public:
     int schedulerError() override
     {
         // libcups reports a scheduler it cannot reach as "no default destination",
-        // so the connection is tried first; its error number is the system's reason.
+        // so the connection is tried first; the error of that attempt is the
+        // system's reason (refused, timed out, no such socket).
         const QByteArray port = QByteArray::number(ippPort());
         errno = 0;
         http_addrlist_t *addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
-        int socket = -1;
-        http_addrlist_t *connected = addresses ? httpAddrConnect2(addresses, &socket, 10000, nullptr) : nullptr;
-        const int reason = errno ? errno : EHOSTDOWN;
-        if (connected)
-            httpAddrClose(nullptr, socket);
+        int reason = addresses ? 0 : (errno ? errno : EHOSTDOWN);
+        for (http_addrlist_t *address = addresses; address; address = address->next) {
+            reason = connectionError(address->addr);
+            if (reason == 0)
+                break;
+        }
         httpAddrFreeList(addresses);
-        return connected ? 0 : reason;
+        return reason;
     }
 
     QString defaultPrinter() override

@@ -23,6 +23,11 @@
 #include <QtTest>
 #include <jpeglib.h>
 #include <jerror.h>
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +63,44 @@ QByteArray withRepeatedScan(const QString &key, int repetitions)
     return bytes.left(end) + bytes.mid(scan, end - scan).repeated(repetitions) + bytes.mid(end);
 }
 
+// A local port that is bound but never listens: every connection to it is refused.
+class RefusingPort
+{
+public:
+    RefusingPort()
+    {
+        socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), length) == 0
+            && ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (socket >= 0)
+            ::close(socket);
+    }
+    int port = 0;
+
+private:
+    int socket = -1;
+};
+
+// A message as the error box shows it: a "." is added after a last character
+// that comes after "." in character-code order.
+QString shown(const QString &message)
+{
+    return !message.isEmpty() && message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message;
+}
+
+QPushButton *printButton(TForm7 &form)
+{
+    return form.findChild<QPushButton *>(QStringLiteral("Button1"));
+}
+
 QString jpegError(int code)
 {
     return QStringLiteral("JPEG-Fehler #%1").arg(code);
@@ -70,37 +113,114 @@ class FaultDrillTest : public QObject
     Q_OBJECT
 
 private slots:
-    void withoutSchedulerPrintingShowsTheSystemError();
+    void initTestCase();
+    void unloadableModuleShowsTheLoaderText();
+    void printingModuleLoadsAndAnswers();
+    void refusingSchedulerShowsTheSystemError();
     void millionCharacterPaste_data();
     void millionCharacterPaste();
     void hostilePictureIsRefused_data();
     void hostilePictureIsRefused();
     void refusedPictureStaysBlankWithoutFurtherErrors();
+
+private:
+    RefusingPort refusing;
+    QString module;
 };
 
-void FaultDrillTest::withoutSchedulerPrintingShowsTheSystemError()
+void FaultDrillTest::initTestCase()
 {
-    QVERIFY(!QFile::exists(qEnvironmentVariable("CUPS_SERVER")));
+    // The print drills name their scheduler: a local port that refuses.
+    QVERIFY(refusing.port > 0);
+    qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(refusing.port));
+    module = QCoreApplication::applicationDirPath() + QStringLiteral("/kirmes-printing.so");
+    QVERIFY2(QFile::exists(module), qPrintable(module));
+}
+
+void FaultDrillTest::printingModuleLoadsAndAnswers()
+{
+    // A printer query that needs no scheduler answer of its own: the module is
+    // there and answers, and no error box comes up.
+    ErrorBoxCatcher catcher;
+    QVERIFY(!printerAcceptsJobs(QStringLiteral("Gibt-es-nicht")));
+    QCoreApplication::processEvents();
+    QVERIFY(catcher.boxes.isEmpty());
+}
+
+void FaultDrillTest::refusingSchedulerShowsTheSystemError()
+{
     TForm7 form;
     form.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Screen::instance().setCursor(crMalet);
-    auto *button = form.findChild<QPushButton *>(QStringLiteral("Button1"));
     ErrorBoxCatcher catcher;
     // Twice: a failed attempt leaves no document behind that would refuse the next.
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(catcher.boxes.size(), attempt);
-        // The printing system could not be asked at all: that is no missing
-        // default printer but a system error, with the code and the system's words.
-        const QString text = catcher.boxes.last().text;
-        QVERIFY2(QRegularExpression(QStringLiteral("^Systemfehler\\.  Code: [1-9][0-9]*\\.\n.+$")).match(text).hasMatch(),
-                 qPrintable(text));
+        QTest::mouseClick(printButton(form), Qt::LeftButton);
+        QTRY_COMPARE(catcher.boxes.size(), attempt);
+        // The scheduler the user named refused the connection: that is no missing
+        // default printer but a system error, with its code and the system's words.
+        QCOMPARE(catcher.boxes.last().text,
+                 shown(QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(ECONNREFUSED).arg(QString::fromLocal8Bit(std::strerror(ECONNREFUSED)))));
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crMalet));
         QVERIFY(!PrintDocument::inProgress());
     }
     Screen::instance().setCursor(crDefault);
+}
+
+void FaultDrillTest::unloadableModuleShowsTheLoaderText()
+{
+    // The module is put aside for the drill and comes back during the same run.
+    // This runs before anything else of the run loads it: the system's loader
+    // would hand out a loaded module again without looking at its file.
+    const QString aside = module + QStringLiteral(".aside");
+    QVERIFY(QFile::rename(module, aside));
+    auto putBack = qScopeGuard([&] {
+        QFile::remove(module);
+        QFile::rename(aside, module);
+    });
+    TForm7 form;
+    form.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ErrorBoxCatcher catcher;
+
+    // Null: no file at the module's place.
+    const QByteArray standIns[] = {QByteArray(), QByteArray("Kirmes in Tinkeln\n"), QByteArray("\x7f" "ELF\x02\x01\x01", 7)};
+    for (const QByteArray &standIn : standIns) {
+        QFile::remove(module);
+        if (!standIn.isNull()) {
+            QFile file(module);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(standIn);
+        }
+        // What the system's loader says of that file, in its own words. Where no
+        // module lies anywhere, the box names the place the package installs it.
+        QVERIFY(!::dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_LOCAL));
+        const QString loaderText = QString::fromLocal8Bit(::dlerror());
+        const QString expected = shown(standIn.isNull() ? loaderText.mid(loaderText.indexOf(QStringLiteral(".so: "))) : loaderText);
+
+        const qsizetype before = catcher.boxes.size();
+        QTest::mouseClick(printButton(form), Qt::LeftButton);
+        QTRY_COMPARE(catcher.boxes.size(), before + 1);
+        if (standIn.isNull())
+            QVERIFY2(catcher.boxes.last().text.endsWith(QStringLiteral("/kirmes/kirmes-printing") + expected),
+                     qPrintable(catcher.boxes.last().text));
+        else
+            QCOMPARE(catcher.boxes.last().text, expected);
+        QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
+        QCOMPARE(Screen::instance().cursor(), int(crDefault));
+        QVERIFY(!PrintDocument::inProgress());
+    }
+
+    // Once the module is back, the next click loads it and reaches the scheduler.
+    putBack.dismiss();
+    QFile::remove(module);
+    QVERIFY(QFile::rename(aside, module));
+    QTest::mouseClick(printButton(form), Qt::LeftButton);
+    QTRY_COMPARE(catcher.boxes.size(), 4);
+    QVERIFY2(catcher.boxes.last().text.startsWith(QStringLiteral("Systemfehler.  Code: %1.").arg(ECONNREFUSED)),
+             qPrintable(catcher.boxes.last().text));
 }
 
 void FaultDrillTest::millionCharacterPaste_data()

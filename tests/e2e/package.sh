@@ -12,8 +12,10 @@ work=$(mktemp -d)
 pids=()
 installed=no
 as_root=()
+cups=""
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$cups" ] || "$(dirname "$0")/../cups/cupsd-stop" "$cups" >/dev/null 2>&1 || true
   if [ "$installed" = yes ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge -o DPkg::Lock::Timeout=120 kirmes \
       >"$work/remove.log" 2>&1 || { echo "FAIL: removing the package"; cat "$work/remove.log"; }
@@ -58,6 +60,15 @@ dpkg-deb -f "$deb" Description | grep -q '„Zoz ize Zoridizuzore“\.$' || fail
 ok "it depends on the linked libraries and recommends xdg-utils"
 
 dpkg-deb -x "$deb" "$work/root"
+# The printing module is a file of the package, in its private library folder,
+# stripped like the program; dpkg-shlibdeps read its libraries (libcups2 and Qt's
+# print support above come from it alone).
+module=$(find "$work/root/usr/lib" -path '*/kirmes/kirmes-printing.so' | head -1)
+[ -n "$module" ] || fail "no printing module under /usr/lib/.../kirmes in the package"
+file -L "$module" | grep -q 'ELF.*shared object.*, stripped' || fail "the printing module is no stripped shared object: $(file -L "$module")"
+readelf -d "$work/root/usr/bin/Kirmes" | grep -Eq 'NEEDED.*(libcups|libQt6PrintSupport)' \
+  && fail "the program itself links the print libraries"
+ok "the printing module ${module#"$work/root"} is installed as a stripped file"
 entry=$(ls "$work"/root/usr/share/applications/*.desktop)
 id=$(basename "$entry" .desktop)
 [ -x "$work/root/usr/bin/Kirmes" ] || fail "no /usr/bin/Kirmes in the package"
@@ -84,7 +95,12 @@ command_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop" | sed 
 [ "$(env PATH=/usr/bin:/bin sh -c "command -v ${command_line%% *}")" = /usr/bin/Kirmes ] \
   || fail "the entry's command '$command_line' is not the installed program"
 mkdir -m 700 "$work/runtime"
-env PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$work/runtime" sh -c "exec $command_line" >"$work/program.log" 2>&1 &
+# A private scheduler with a PDF printer as the default, for the print below.
+cups="$work/cups"
+"$(dirname "$0")/../cups/cupsd-start" "$cups" >"$work/cupsd.log" 2>&1 || { cat "$work/cupsd.log"; fail "the private scheduler did not start"; }
+[ -S "$cups/cups.sock" ] || fail "the private scheduler has no socket"
+lpstat -h "$cups/cups.sock" -d | grep -q 'Kirmes-PDF' || fail "the private scheduler has no default queue Kirmes-PDF"
+env PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$work/runtime" CUPS_SERVER="$cups/cups.sock" sh -c "exec $command_line" >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
 hub=""
@@ -99,6 +115,25 @@ wm_class=$(xprop -id "$hub" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
 [ "$wm_class" = "$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")" ] \
   || fail "window class '$wm_class' is not the entry's StartupWMClass"
 ok "the installed program starts from its entry and shows the hub (window class $wm_class)"
+
+# The installed program prints through its installed module: the map window's
+# button sends the handout to the private scheduler's default PDF printer.
+pdf_count() { find "$cups/pdf" -name '*.pdf' 2>/dev/null | wc -l; }
+[ "$(pdf_count)" -eq 0 ] || fail "the private scheduler has printed before"
+xdotool mousemove --window "$hub" 197 476 click 1
+map=$(wait_for_window '^So findet Ihr zur Kirmes in Tinkeln$') || fail "a click on the map picture did not open the map window"
+xdotool mousemove --window "$map" 582 354 click 1
+# cups-pdf writes the file in place: it counts once the PDF reader can read it whole.
+pages=""
+for _ in $(seq 300); do
+  handout=$(find "$cups/pdf" -name '*.pdf' | head -1)
+  if [ -n "$handout" ]; then pages=$(pdfinfo "$handout" 2>/dev/null | sed -n 's/^Pages: *//p' || true); fi
+  [ -n "$pages" ] && break
+  sleep 0.1
+done
+[ -n "$pages" ] || { cat "$work/program.log"; fail "the installed program printed no handout"; }
+[ "$pages" = 1 ] && [ "$(pdf_count)" -eq 1 ] || fail "the handout is not one page in one file ($pages pages)"
+ok "the installed program prints the one-page handout to the default printer"
 
 # Log-off and shut-down end the program with a termination signal; it ends at once and cleanly.
 kill -TERM "$program"
