@@ -45,6 +45,16 @@ int connectionError(http_addr_t &address)
     return reason;
 }
 
+// Whether the user named a scheduler (CUPS_SERVER, or a client configuration
+// naming another than the local default).
+bool schedulerNamed()
+{
+    if (!qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        return true;
+    const QByteArray server = cupsServer();
+    return server != "localhost" && server != "/run/cups/cups.sock";
+}
+
 class PrinterJob final : public PrintJob
 {
 public:
@@ -92,6 +102,11 @@ public:
                 break;
         }
         httpAddrFreeList(addresses);
+        // Where the user named no scheduler and nothing listens at the default
+        // local place, the machine has no print system and so no printer: that
+        // is no system error but the missing default printer.
+        if ((reason == ENOENT || reason == ECONNREFUSED) && !schedulerNamed())
+            return 0;
         return reason;
     }
 

@@ -24,8 +24,10 @@ class PrintSystem
 {
 public:
     virtual ~PrintSystem() = default;
-    // 0 when the print scheduler can be reached, else the system's error number
-    // for why not.
+    // 0 when the print scheduler can be reached, or when the machine has no print
+    // system at all (the user named no scheduler and none listens at the local
+    // default, so there is no default printer either); else the system's error
+    // number for why the scheduler could not be reached.
     virtual int schedulerError() = 0;
     // The default printer with its instance after a slash; empty when there is none.
     virtual QString defaultPrinter() = 0;
