@@ -3,9 +3,14 @@
 #include "forms/PrintModule.h"
 #include "forms/PrintSystem.h"
 #include "platform/AppError.h"
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
+#include <atomic>
 #include <QPainter>
 #include <QPalette>
 #include <cerrno>
@@ -60,39 +65,14 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::functio
         afterStep();
 }
 
-namespace {
-
-[[noreturn]] void raiseSystemError(int code)
-{
-    throw AppError(systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code))));
-}
-
-} // namespace
-
-bool printerAcceptsJobs(const QString &printerName)
-{
-    return loadedPrintSystem().acceptsJobs(printerName);
-}
-
 QString systemErrorMessage(int code, const QString &text)
 {
     return QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(code).arg(text);
 }
 
-QString defaultPrinterName()
-{
-    PrintSystem &system = loadedPrintSystem();
-    if (const int reason = system.schedulerError())
-        raiseSystemError(reason);
-    QString name = system.defaultPrinter();
-    if (name.isEmpty())
-        throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
-    return name;
-}
-
 namespace {
 
-bool documentInProgress = false;
+bool handoutInProgress = false;
 
 // The program's printer binds to the default printer on its first use and keeps
 // that binding for the run; a default chosen later does not move it.
@@ -104,38 +84,116 @@ QString &boundPrinter()
 
 } // namespace
 
-PrintDocument::PrintDocument()
+// One handout on its way; shared by the user-interface thread and the print thread.
+struct MapPrinter::Run
 {
-    if (documentInProgress)
+    enum class Failure { None, SystemError, NoDefaultPrinter, InvalidPrinter };
+
+    // Written by the print thread before finished is set.
+    Failure failure = Failure::None;
+    int systemError = 0;
+    QString printer;
+    std::atomic<bool> begun = false;
+    std::atomic<bool> finished = false;
+    // Set by the user-interface thread: the handout is no longer waited for.
+    std::atomic<bool> cancelled = false;
+    // User-interface thread only: what a change of the run does while print() waits.
+    std::function<void()> onChange;
+};
+
+MapPrinter::MapPrinter() = default;
+
+MapPrinter::~MapPrinter()
+{
+    if (run)
+        run->cancelled = true;
+    if (thread.joinable())
+        thread.join();
+}
+
+bool MapPrinter::inProgress()
+{
+    return handoutInProgress;
+}
+
+void MapPrinter::print(const QImage &map, const std::function<void()> &begun)
+{
+    if (handoutInProgress || (run && !run->finished))
         throw AppError(QStringLiteral("Druckvorgang läuft"));
-    if (boundPrinter().isEmpty())
-        boundPrinter() = defaultPrinterName();
-    if (!printerAcceptsJobs(boundPrinter()))
+    if (thread.joinable())
+        thread.join();
+    // The module is loaded here, so that its loader's reason reaches the error box.
+    PrintSystem &system = loadedPrintSystem();
+
+    handoutInProgress = true;
+    const auto done = qScopeGuard([] { handoutInProgress = false; });
+    run = std::make_shared<Run>();
+    QEventLoop loop;
+    bool begunShown = false;
+    run->onChange = [&, run = run.get()] {
+        if (run->begun && !begunShown) {
+            begunShown = true;
+            begun();
+        }
+        if (run->finished)
+            loop.quit();
+    };
+    const auto stopWaiting = qScopeGuard([this] { run->onChange = nullptr; });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(schedulerWaitMs + handoutWaitMs);
+
+    thread = std::thread([run = run, &system, map, bound = boundPrinter(), context = &context] {
+        const auto changed = [&] {
+            QMetaObject::invokeMethod(context, [run] {
+                if (run->onChange)
+                    run->onChange();
+            }, Qt::QueuedConnection);
+        };
+        const SchedulerAnswer answer = system.ask(bound, schedulerWaitMs);
+        run->printer = answer.printer;
+        if (answer.error) {
+            run->failure = Run::Failure::SystemError;
+            run->systemError = answer.error;
+        } else if (answer.printer.isEmpty()) {
+            // A bound printer that is gone is an invalid printer, not a missing default.
+            run->failure = bound.isEmpty() ? Run::Failure::NoDefaultPrinter : Run::Failure::InvalidPrinter;
+        } else if (!answer.acceptsJobs) {
+            // A queue that refuses jobs would swallow the handout without a word.
+            run->failure = Run::Failure::InvalidPrinter;
+        } else if (std::unique_ptr<PrintJob> job{system.begin(answer.printer)}) {
+            run->begun = true;
+            changed();
+            drawMapPrintLayout(job->canvas(), map);
+            // A handout no longer waited for is abandoned with its job.
+            if (!run->cancelled)
+                job->end();
+        } else {
+            run->failure = Run::Failure::InvalidPrinter;
+        }
+        run->finished = true;
+        changed();
+    });
+    loop.exec();
+
+    if (!run->finished) {
+        run->cancelled = true;
+        // Told to terminate meanwhile: the program ends without a word.
+        if (Application::instance() && Application::instance()->terminated())
+            return;
+        throw AppError(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
+    }
+    if (boundPrinter().isEmpty() && !run->printer.isEmpty())
+        boundPrinter() = run->printer;
+    switch (run->failure) {
+    case Run::Failure::None:
+        return;
+    case Run::Failure::SystemError:
+        throw AppError(systemErrorMessage(run->systemError, QString::fromLocal8Bit(std::strerror(run->systemError))));
+    case Run::Failure::NoDefaultPrinter:
+        throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
+    case Run::Failure::InvalidPrinter:
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
-    job.reset(loadedPrintSystem().begin(boundPrinter()));
-    if (!job)
-        throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
-    documentInProgress = true;
-}
-
-PrintDocument::~PrintDocument()
-{
-    // A job not ended yet is abandoned with it.
-    job.reset();
-    documentInProgress = false;
-}
-
-QPainter &PrintDocument::canvas()
-{
-    return job->canvas();
-}
-
-void PrintDocument::end()
-{
-    job->end();
-}
-
-bool PrintDocument::inProgress()
-{
-    return documentInProgress;
+    }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QPainter;
-class PrintJob;
 
 // One line of the printed handout; y is the top of the line in printer pixels.
 struct MapPrintText
@@ -33,39 +34,44 @@ const std::vector<MapPrintText> &MapPrintLayout();
 // outside the device's area. afterStep runs after every text and after the map.
 void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::function<void()> &afterStep = {});
 
-// Whether the named print queue takes jobs. A queue that refuses them would
-// swallow the handout without a word, since the printer layer reports nothing.
-bool printerAcceptsJobs(const QString &printerName);
-
 // The toolkit's system-error text: the code and the system's words for it.
 QString systemErrorMessage(int code, const QString &text);
 
-// The name of the system's default printer (with its instance after a slash).
-// Raises "Zur Zeit ist kein Standard-Drucker gewählt" when there is none, and
-// the system-error message when the printing system cannot be asked.
-QString defaultPrinterName();
-
-// One document on the program's printer, which is the system's default printer
-// as it was at the first document of the run, at 300 dots per inch, with no
-// dialog and an empty document name. It begins on construction, which raises
-// "Druckvorgang läuft" while another document of this program is in progress,
-// "Zur Zeit ist kein Standard-Drucker gewählt" when there is no default printer,
-// and "Ausgewählter Drucker ist ungültig" when the printer cannot be opened or
-// takes no jobs. end() closes the page and hands the job to the printer; a
-// document destroyed before end() is abandoned and nothing is printed.
-class PrintDocument
+// The handout's way to the printer, owned by the map window for the whole run.
+// The scheduler is asked and the page is drawn and handed over on a print thread
+// of its own, while the windows keep answering; the thread is joined before the
+// next print and when the printer is destroyed.
+class MapPrinter
 {
 public:
-    PrintDocument();
-    ~PrintDocument();
-    PrintDocument(const PrintDocument &) = delete;
-    PrintDocument &operator=(const PrintDocument &) = delete;
+    MapPrinter();
+    ~MapPrinter();
+    MapPrinter(const MapPrinter &) = delete;
+    MapPrinter &operator=(const MapPrinter &) = delete;
 
-    QPainter &canvas();
-    void end();
+    // Prints the handout with the map on the program's printer, which is the
+    // system's default printer as it was at the first print of the run, at 300
+    // dots per inch, with no dialog and an empty document name, and waits until
+    // it is handed over. begun runs once the document has begun. Raises
+    // "Druckvorgang läuft" while a handout of this program is on its way, "Zur
+    // Zeit ist kein Standard-Drucker gewählt" when there is no default printer,
+    // "Ausgewählter Drucker ist ungültig" when the printer cannot be opened or
+    // takes no jobs, and the system-error message when the scheduler cannot be
+    // reached or does not answer within schedulerWaitMs. A handout that does not
+    // reach the printer is abandoned whole.
+    void print(const QImage &map, const std::function<void()> &begun);
 
     static bool inProgress();
 
+    // The longest the scheduler may take to answer.
+    static constexpr int schedulerWaitMs = 5000;
+    // The longest the program waits for a handout in all, once the scheduler has
+    // answered (Qt's print support asks it again and hands the job over).
+    static constexpr int handoutWaitMs = 60000;
+
 private:
-    std::unique_ptr<PrintJob> job;
+    struct Run;
+    std::shared_ptr<Run> run;
+    std::thread thread;
+    QObject context;
 };

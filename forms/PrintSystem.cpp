@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cups/cups.h>
 #include <poll.h>
@@ -13,12 +15,9 @@
 
 namespace {
 
-// How long the scheduler may take to accept a connection.
-constexpr int connectMs = 5000;
-
 // 0 when the address accepts a connection within the bound, else the system's
 // error number of the attempt.
-int connectionError(http_addr_t &address)
+int connectionError(http_addr_t &address, int waitMs)
 {
     const int socket = ::socket(httpAddrFamily(&address), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0)
@@ -30,7 +29,7 @@ int connectionError(http_addr_t &address)
             pollfd wait = {socket, POLLOUT, 0};
             int ready;
             do
-                ready = ::poll(&wait, 1, connectMs);
+                ready = ::poll(&wait, 1, waitMs);
             while (ready < 0 && errno == EINTR);
             socklen_t length = sizeof reason;
             if (ready == 0)
@@ -53,6 +52,23 @@ bool schedulerNamed()
         return true;
     const QByteArray server = cupsServer();
     return server != "localhost" && server != "/run/cups/cups.sock";
+}
+
+// 0 when the scheduler accepts a connection within waitMs, else the system's
+// error number of the attempt.
+int schedulerError(int waitMs)
+{
+    const QByteArray port = QByteArray::number(ippPort());
+    errno = 0;
+    http_addrlist_t *addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
+    int reason = addresses ? 0 : (errno ? errno : EHOSTDOWN);
+    for (http_addrlist_t *address = addresses; address; address = address->next) {
+        reason = connectionError(address->addr, waitMs);
+        if (reason == 0)
+            break;
+    }
+    httpAddrFreeList(addresses);
+    return reason;
 }
 
 class PrinterJob final : public PrintJob
@@ -87,55 +103,66 @@ private:
 class CupsPrintSystem final : public PrintSystem
 {
 public:
-    int schedulerError() override
+    SchedulerAnswer ask(const QString &printerName, int waitMs) override
     {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+        const auto msLeft = [&] {
+            return std::max<int>(1, int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+        };
+        SchedulerAnswer answer;
         // libcups reports a scheduler it cannot reach as "no default destination",
         // so the connection is tried first; the error of that attempt is the
-        // system's reason (refused, timed out, no such socket).
-        const QByteArray port = QByteArray::number(ippPort());
-        errno = 0;
-        http_addrlist_t *addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.constData());
-        int reason = addresses ? 0 : (errno ? errno : EHOSTDOWN);
-        for (http_addrlist_t *address = addresses; address; address = address->next) {
-            reason = connectionError(address->addr);
-            if (reason == 0)
-                break;
+        // system's reason.
+        if ((answer.error = schedulerError(msLeft()))) {
+            // Where the user named no scheduler and nothing listens at the default
+            // local place, the machine has no print system and so no printer.
+            if ((answer.error == ENOENT || answer.error == ECONNREFUSED) && !schedulerNamed())
+                answer.error = 0;
+            return answer;
         }
-        httpAddrFreeList(addresses);
-        // Where the user named no scheduler and nothing listens at the default
-        // local place, the machine has no print system and so no printer: that
-        // is no system error but the missing default printer.
-        if ((reason == ENOENT || reason == ECONNREFUSED) && !schedulerNamed())
-            return 0;
-        return reason;
-    }
 
-    QString defaultPrinter() override
-    {
-        cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-        if (!dest)
-            return {};
-        QString name = QString::fromLocal8Bit(dest->name);
-        if (dest->instance)
-            name += QLatin1Char('/') + QString::fromLocal8Bit(dest->instance);
-        cupsFreeDests(1, dest);
-        return name;
-    }
-
-    bool acceptsJobs(const QString &printerName) override
-    {
+        // The questions go over a connection of our own, whose every wait ends at
+        // the deadline.
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msLeft(), nullptr);
+        if (!http) {
+            answer.error = errno ? errno : EHOSTDOWN;
+            return answer;
+        }
+        // libcups asks the callback each time a wait has lasted the interval; the
+        // question is given up once the deadline has passed.
+        struct Wait
+        {
+            Clock::time_point deadline;
+            bool timedOut = false;
+        } wait{deadline};
+        httpSetTimeout(http, 0.1, [](http_t *, void *data) {
+            auto *wait = static_cast<Wait *>(data);
+            wait->timedOut = Clock::now() >= wait->deadline;
+            return wait->timedOut ? 0 : 1;
+        }, &wait);
         // A CUPS name may carry an instance after a slash.
         const qsizetype slash = printerName.indexOf(QLatin1Char('/'));
         const QByteArray name = printerName.left(slash).toLocal8Bit();
         const QByteArray instance = slash < 0 ? QByteArray() : printerName.mid(slash + 1).toLocal8Bit();
-        cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+        cups_dest_t *dest = cupsGetNamedDest(http, name.isEmpty() ? nullptr : name.constData(),
                                              instance.isEmpty() ? nullptr : instance.constData());
+        httpClose(http);
+        if (wait.timedOut) {
+            if (dest)
+                cupsFreeDests(1, dest);
+            answer.error = ETIMEDOUT;
+            return answer;
+        }
         if (!dest)
-            return false;
+            return answer;
+        answer.printer = QString::fromLocal8Bit(dest->name);
+        if (dest->instance)
+            answer.printer += QLatin1Char('/') + QString::fromLocal8Bit(dest->instance);
         const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        const bool accepts = !accepting || std::strcmp(accepting, "false") != 0;
+        answer.acceptsJobs = !accepting || std::strcmp(accepting, "false") != 0;
         cupsFreeDests(1, dest);
-        return accepts;
+        return answer;
     }
 
     PrintJob *begin(const QString &printerName) override

@@ -7,10 +7,9 @@
 #include "forms/InfoWindow.h"
 #include "forms/MapPrint.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
-TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7)
+TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7), printer(std::make_unique<MapPrinter>())
 {
     setWindowFlags(SystemMenuOnly);
     ui->setupUi(this);
@@ -27,16 +26,19 @@ TForm7::~TForm7()
 void TForm7::Button1Click()
 {
     guard([&] {
-        // A document that cannot begin leaves the cursor as it was.
-        PrintDocument document;
-        Screen::instance().setCursor(crHourGlass);
-        // Whatever happens from here on, the default cursor comes back; an
-        // unfinished document is abandoned.
-        const auto restoreCursor = qScopeGuard([] { Screen::instance().setCursor(crDefault); });
-
-        // The windows stay responsive while the page is built; a second click meanwhile
-        // is refused by the document in progress.
-        drawMapPrintLayout(document.canvas(), ui->Image1->picture()->image(), [] { QCoreApplication::processEvents(); });
-        document.end();
+        // The hourglass comes once the document has begun; a document that cannot
+        // begin leaves the cursor as it was. After it has begun, whatever happens,
+        // the default cursor comes back.
+        bool begun = false;
+        const auto restoreCursor = qScopeGuard([&] {
+            if (begun)
+                Screen::instance().setCursor(crDefault);
+        });
+        // The windows keep answering while the handout is on its way; a second
+        // click meanwhile is refused.
+        printer->print(ui->Image1->picture()->image(), [&] {
+            begun = true;
+            Screen::instance().setCursor(crHourGlass);
+        });
     });
 }

@@ -2,6 +2,9 @@
 
 #include "platform/Form.h"
 
+#include <memory>
+
+class MapPrinter;
 namespace Ui {
 class TForm7;
 }
@@ -21,4 +24,5 @@ public slots:
 
 private:
     Ui::TForm7 *ui;
+    std::unique_ptr<MapPrinter> printer;
 };

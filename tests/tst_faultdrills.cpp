@@ -12,12 +12,16 @@
 #include "assets/Jpeg.h"
 #include "controls/Label.h"
 #include "forms/MapPrint.h"
+#include "forms/PrintModule.h"
+#include "forms/PrintSystem.h"
+#include "forms/Unit8.h"
 #include "controls/Picture.h"
 #include "forms/Unit5.h"
 #include "forms/Unit7.h"
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,6 +121,7 @@ private slots:
     void unloadableModuleShowsTheLoaderText();
     void printingModuleLoadsAndAnswers();
     void refusingSchedulerShowsTheSystemError();
+    void silentSchedulerTimesOutWhileTheWindowsAnswer();
     void millionCharacterPaste_data();
     void millionCharacterPaste();
     void hostilePictureIsRefused_data();
@@ -139,10 +144,12 @@ void FaultDrillTest::initTestCase()
 
 void FaultDrillTest::printingModuleLoadsAndAnswers()
 {
-    // A printer query that needs no scheduler answer of its own: the module is
-    // there and answers, and no error box comes up.
+    // A printer query through the loaded module answers, with the refusal of the
+    // scheduler named, and no error box comes up.
     ErrorBoxCatcher catcher;
-    QVERIFY(!printerAcceptsJobs(QStringLiteral("Gibt-es-nicht")));
+    const SchedulerAnswer answer = loadedPrintSystem().ask(QStringLiteral("Gibt-es-nicht"), 1000);
+    QCOMPARE(answer.error, ECONNREFUSED);
+    QVERIFY(answer.printer.isEmpty());
     QCoreApplication::processEvents();
     QVERIFY(catcher.boxes.isEmpty());
 }
@@ -164,7 +171,7 @@ void FaultDrillTest::refusingSchedulerShowsTheSystemError()
                  shown(QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(ECONNREFUSED).arg(QString::fromLocal8Bit(std::strerror(ECONNREFUSED)))));
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crMalet));
-        QVERIFY(!PrintDocument::inProgress());
+        QVERIFY(!MapPrinter::inProgress());
     }
     Screen::instance().setCursor(crDefault);
 }
@@ -210,7 +217,7 @@ void FaultDrillTest::unloadableModuleShowsTheLoaderText()
             QCOMPARE(catcher.boxes.last().text, expected);
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crDefault));
-        QVERIFY(!PrintDocument::inProgress());
+        QVERIFY(!MapPrinter::inProgress());
     }
 
     // Once the module is back, the next click loads it and reaches the scheduler.
@@ -221,6 +228,56 @@ void FaultDrillTest::unloadableModuleShowsTheLoaderText()
     QTRY_COMPARE(catcher.boxes.size(), 4);
     QVERIFY2(catcher.boxes.last().text.startsWith(QStringLiteral("Systemfehler.  Code: %1.").arg(ECONNREFUSED)),
              qPrintable(catcher.boxes.last().text));
+}
+
+void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
+{
+    // A scheduler that takes the connection and never says a word.
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    auto closeSilent = qScopeGuard([silent] { ::close(silent); });
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(silent, reinterpret_cast<sockaddr *>(&address), length) == 0);
+    QVERIFY(::listen(silent, 8) == 0);
+    QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    const QByteArray refusingServer = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)));
+    auto restoreServer = qScopeGuard([&] { qputenv("CUPS_SERVER", refusingServer); });
+
+    TForm7 form;
+    form.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // While the program waits, timers fire and another window opens and paints.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(100);
+    TForm8 gallery;
+    bool galleryPainted = false;
+    QTimer::singleShot(1000, this, [&] {
+        gallery.showModeless();
+        galleryPainted = QTest::qWaitForWindowExposed(&gallery);
+        gallery.hide();
+    });
+
+    ErrorBoxCatcher catcher;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ticks = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(printButton(form), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), attempt, 8000);
+        QVERIFY2(clock.elapsed() <= MapPrinter::schedulerWaitMs + 500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(catcher.boxes.last().text,
+                 shown(QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(ETIMEDOUT).arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
+        // The error box came after the wait, and the timers ran all through it.
+        QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
+        QCOMPARE(Screen::instance().cursor(), int(crDefault));
+        QVERIFY(!MapPrinter::inProgress());
+    }
+    QVERIFY(galleryPainted);
 }
 
 void FaultDrillTest::millionCharacterPaste_data()

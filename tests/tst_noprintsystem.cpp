@@ -67,7 +67,7 @@ void NoPrintSystemTest::printingFindsNoDefaultPrinter()
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     // The hourglass comes only after a document has begun: the cursor stays as it was.
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!PrintDocument::inProgress());
+    QVERIFY(!MapPrinter::inProgress());
     Screen::instance().setCursor(crDefault);
 }
 

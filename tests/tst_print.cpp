@@ -151,7 +151,7 @@ void PrintTest::withoutDefaultPrinterNothingIsPrinted()
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!PrintDocument::inProgress());
+    QVERIFY(!MapPrinter::inProgress());
     QVERIFY(printedFiles().isEmpty());
     Screen::instance().setCursor(crDefault);
 
@@ -164,20 +164,25 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
 {
     Screen::instance().setCursor(crMalet);
 
-    // A click that arrives while the page is being built is refused.
+    // A click that arrives while the handout is on its way is refused.
     int cursorWhilePrinting = crDefault;
-    QString secondClick;
     ErrorBoxCatcher catcher;
-    QTimer::singleShot(0, this, [&] {
+    QTimer whilePrinting;
+    connect(&whilePrinting, &QTimer::timeout, this, [&] {
+        // Once the document has begun, the hourglass shows.
+        if (!MapPrinter::inProgress() || Screen::instance().cursor() != crHourGlass || cursorWhilePrinting != crDefault)
+            return;
         cursorWhilePrinting = Screen::instance().cursor();
         form->Button1Click();
     });
+    whilePrinting.start(0);
     form->Button1Click();
+    whilePrinting.stop();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Druckvorgang läuft."));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!PrintDocument::inProgress());
+    QVERIFY(!MapPrinter::inProgress());
 
     // The job leaves the queue once cups-pdf has written its file.
     QTRY_VERIFY_WITH_TIMEOUT(!printedFiles().isEmpty()
@@ -296,7 +301,7 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!PrintDocument::inProgress());
+    QVERIFY(!MapPrinter::inProgress());
     run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crDefault);
 }
