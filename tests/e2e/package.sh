@@ -89,10 +89,11 @@ ok "copyright, changelog $changelog_version and manual page Kirmes(1) are in pla
 
 # Debian's package checker finds no error and no warning; the informational
 # notes are shown, not held against the package. lintian wants no root: as root
-# it runs as nobody on a copy of the package that nobody can read.
+# it runs as nobody on a copy of the package that nobody can reach and read.
 lint=(lintian --fail-on error,warning --display-info)
 if [ "$(id -u)" -eq 0 ]; then
   id nobody >/dev/null 2>&1 || fail "no user nobody to run lintian as"
+  chmod 711 "$work"
   mkdir -m 755 "$work/lint"
   install -m 644 "$deb" "$work/lint/"
   mkdir -m 700 "$work/lint/home" && chown nobody "$work/lint/home"
