@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a visitor's machine gets it: made by CPack from this
 # build's program in a folder of its own, its desktop entry and metainfo checked
-# with the desktop's validators, installed with apt-get, the installed program
+# with the desktop's validators, its documents and the whole package with
+# Debian's checker lintian, installed with apt-get, the installed program
 # started from its desktop entry on a virtual X display of its own, and the
 # package removed again at the end.
 #   package.sh <build folder>
@@ -82,6 +83,42 @@ for size in 32 64 128; do
 done
 grep -q '^Name=' "$entry" && grep -q '^Comment=' "$entry" || fail "the entry has no name or comment"
 ok "$id.desktop and its metainfo pass the validators; the icon $icon is in hicolor"
+
+# The documents Debian asks of every package: the copyright file in the
+# machine-readable format, the changelog of this native package for the
+# package's version, and the program's manual page.
+doc="$work/root/usr/share/doc/kirmes"
+[ -f "$doc/copyright" ] || fail "no /usr/share/doc/kirmes/copyright in the package"
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+  || fail "the copyright file is not in the machine-readable format"
+gzip -dc "$doc/changelog.gz" >"$work/changelog" || fail "no compressed changelog in /usr/share/doc/kirmes"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] \
+  || fail "the changelog's latest version $changelog_version is not the package's $(dpkg-deb -f "$deb" Version)"
+[ -f "$work/root/usr/share/man/man1/Kirmes.1.gz" ] || fail "no manual page Kirmes(1) in the package"
+ok "copyright, changelog $changelog_version and manual page Kirmes(1) are in place"
+
+# Debian's package checker finds no error and no warning; the informational
+# notes are shown, not held against the package. lintian wants no root: as root
+# it runs as nobody on a copy of the package that nobody can reach and read.
+lint=(lintian --fail-on error,warning --display-info)
+if [ "$(id -u)" -eq 0 ]; then
+  id nobody >/dev/null 2>&1 || fail "no user nobody to run lintian as"
+  chmod 711 "$work"
+  mkdir -m 755 "$work/lint"
+  install -m 644 "$deb" "$work/lint/"
+  mkdir -m 700 "$work/lint/home" && chown nobody "$work/lint/home"
+  lint=(runuser -u nobody -- env HOME="$work/lint/home" TMPDIR="$work/lint/home" "${lint[@]}")
+  lint_deb="$work/lint/$(basename "$deb")"
+else
+  lint_deb=$deb
+fi
+lint_status=0
+"${lint[@]}" "$lint_deb" >"$work/lintian.log" 2>&1 || lint_status=$?
+cat "$work/lintian.log"
+grep -q '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
+[ "$lint_status" -eq 0 ] || fail "lintian failed with status $lint_status"
+ok "lintian finds no error and no warning in the package"
 
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=120 "$deb" \
   >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "apt-get could not install the package"; }
