@@ -14,6 +14,7 @@ TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7)
 {
     setWindowFlags(SystemMenuOnly);
     ui->setupUi(this);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm7::Button1Click);
     applyDesign();
     setWindowColour(Qt::white);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form7.Icon")));
@@ -24,7 +25,7 @@ TForm7::~TForm7()
     delete ui;
 }
 
-void TForm7::Button1Click()
+void TForm7::Button1Click(Sender)
 {
     guard([&] {
         // A document that cannot begin leaves the cursor as it was.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 #include "rules/SwatGame.h"
 
@@ -30,22 +31,22 @@ public:
     // The settings the options dialog reads and writes live here.
     TSwatGame &game() { return *swatGame; }
 
-public slots:
-    void Timer1Timer();
-    void New1Click();
-    void Image2Click();
-    void Stop1Click();
-    void Pause1Click();
-    void Options1Click();
-    void About1Click();
-    void FormMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseUp(Qt::MouseButton button, int x, int y);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
 
 private:
+    void Timer1Timer(Sender);
+    void New1Click(Sender);
+    void Image2Click(Sender);
+    void Stop1Click(Sender);
+    void Pause1Click(Sender);
+    void Options1Click(Sender);
+    void About1Click(Sender);
+    // Run by the event filter for presses and releases on the bare surface.
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, int x, int y);
+
     void FormCreate();
     void startSteps();
     // Timer, menu items and title picture follow the game's state: over,
