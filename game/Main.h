@@ -31,6 +31,10 @@ public:
     // The settings the options dialog reads and writes live here.
     TSwatGame &game() { return *swatGame; }
 
+    // Presses and releases on the bare surface; the event filter runs them.
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, int x, int y);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
@@ -43,10 +47,6 @@ private:
     void Pause1Click(Sender);
     void Options1Click(Sender);
     void About1Click(Sender);
-    // Run by the event filter for presses and releases on the bare surface.
-    void FormMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseUp(Qt::MouseButton button, int x, int y);
-
     void FormCreate();
     void startSteps();
     // Timer, menu items and title picture follow the game's state: over,

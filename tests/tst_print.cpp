@@ -170,9 +170,9 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     ErrorBoxCatcher catcher;
     QTimer::singleShot(0, this, [&] {
         cursorWhilePrinting = Screen::instance().cursor();
-        form->Button1Click();
+        form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     });
-    form->Button1Click();
+    form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Druckvorgang läuft."));
@@ -292,7 +292,7 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     run(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crMalet);
     ErrorBoxCatcher catcher;
-    form->Button1Click();
+    form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
