@@ -15,7 +15,8 @@
 #include "game/options.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 
 void startAheadOfWindows()
 {

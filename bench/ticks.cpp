@@ -8,12 +8,14 @@
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
 #include "forms/Unit8.h"
 #include "game/Main.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -23,6 +25,18 @@
 #include <valgrind/callgrind.h>
 
 namespace {
+
+// The handlers run as their bindings run them: the tick of the window's timer,
+// a menu item chosen.
+void tick(QObject *window)
+{
+    QMetaObject::invokeMethod(window->findChild<QTimer *>(QStringLiteral("Timer1")), "timeout", Qt::DirectConnection);
+}
+
+void choose(QObject *window, const char *item)
+{
+    window->findChild<QAction *>(QLatin1String(item))->trigger();
+}
 
 void settle()
 {
@@ -58,13 +72,13 @@ int gallery()
     window->showModeless();
     settle();
     for (int i = 0; i < 10; ++i) { // every photo decoded once before measuring
-        Form8->Timer1Timer();
+        tick(Form8);
         settle();
     }
     const int decodes = Jpeg::decodeCount();
     CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < 10; ++i) {
-        Form8->Timer1Timer();
+        tick(Form8);
         settle();
     }
     CALLGRIND_TOGGLE_COLLECT;
@@ -76,12 +90,12 @@ int game(bool strike)
 {
     TSwatForm window(reinterpret_cast<QWidget *>(Form1));
     window.showModeless();
-    window.New1Click();
+    choose(&window, "New1");
     settle();
     nextTickDrawsHoleZero(window.game());
     if (!strike)
         CALLGRIND_TOGGLE_COLLECT;
-    window.Timer1Timer();
+    tick(&window);
     settle();
     if (!strike) {
         CALLGRIND_TOGGLE_COLLECT;
@@ -112,7 +126,7 @@ int intervals()
     QElapsedTimer clock;
     clock.start();
     QObject::connect(timer, &QTimer::timeout, [&] { stamps << clock.nsecsElapsed(); });
-    window.New1Click();
+    choose(&window, "New1");
     const qint64 started = clock.nsecsElapsed();
     while (!window.game().GameOver())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -145,7 +159,7 @@ int memory()
         settle();
         if (window == reinterpret_cast<Form *>(Form8)) {
             for (int i = 0; i < 10; ++i) { // every gallery photo shown once
-                Form8->Timer1Timer();
+                tick(Form8);
                 settle();
             }
         }

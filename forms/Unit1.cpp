@@ -1,9 +1,9 @@
 #include "forms/Unit1.h"
 #include "ui_Unit1.h"
 
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
-#include "platform/Guard.h"
 #include "forms/Countdown.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -24,6 +24,15 @@ TForm1::TForm1(QWidget *owner) : Form(owner), ui(new Ui::TForm1), Timer1(new QTi
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
+    connectHandler(ui->Image3, &Picture::clicked, this, &TForm1::Image3Click);
+    connectHandler(ui->Image4, &Picture::clicked, this, &TForm1::Image4Click);
+    connectHandler(ui->Image5, &Picture::clicked, this, &TForm1::Image5Click);
+    connectHandler(ui->Image7, &Picture::clicked, this, &TForm1::Image7Click);
+    connectHandler(ui->Image6, &Picture::clicked, this, &TForm1::Image6Click);
+    connectHandler(ui->Image8, &Picture::clicked, this, &TForm1::Image8Click);
+    connectHandler(ui->Image9, &Picture::clicked, this, &TForm1::Image9Click);
+    connectHandler(ui->Image10, &Picture::clicked, this, &TForm1::Image10Click);
+    connectHandler(ui->Label3, &Label::clicked, this, &TForm1::Label3Click);
     ui->Label3->setText(QStringLiteral(KIRMES_HOMEPAGE_HOST) + QLatin1Char(' '));
     // Designer files drop texts made of blanks only, so these two are set here.
     ui->Label2->setText(QString(5, QLatin1Char(' ')));
@@ -33,8 +42,9 @@ TForm1::TForm1(QWidget *owner) : Form(owner), ui(new Ui::TForm1), Timer1(new QTi
     setClientSizeLimits(QSize(632, 573), QSize(632, 580));
     setWindowColour(Qt::white);
 
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 }
 
@@ -43,41 +53,35 @@ TForm1::~TForm1()
     delete ui;
 }
 
-void TForm1::Image3Click() { guard([] { Form2->showModeless(); }); }
-void TForm1::Image4Click() { guard([] { Form2->showModeless(); }); }
-void TForm1::Image5Click() { guard([] { Form3->showModeless(); }); }
-void TForm1::Image7Click() { guard([] { Form4->showModeless(); }); }
-void TForm1::Image6Click() { guard([] { Form5->showModeless(); }); }
-void TForm1::Image8Click() { guard([] { Form7->showModeless(); }); }
-void TForm1::Image10Click() { guard([] { Form8->showModeless(); }); }
+void TForm1::Image3Click(Sender) { Form2->showModeless(); }
+void TForm1::Image4Click(Sender) { Form2->showModeless(); }
+void TForm1::Image5Click(Sender) { Form3->showModeless(); }
+void TForm1::Image7Click(Sender) { Form4->showModeless(); }
+void TForm1::Image6Click(Sender) { Form5->showModeless(); }
+void TForm1::Image8Click(Sender) { Form7->showModeless(); }
+void TForm1::Image10Click(Sender) { Form8->showModeless(); }
 
-void TForm1::Image9Click()
+void TForm1::Image9Click(Sender)
 {
-    guard([&] {
-        const int noted = Screen::instance().cursor();
-        {
-            // The game window lives exactly as long as its modal display.
-            std::unique_ptr<TSwatForm> game(new TSwatForm(this));
-            SwatForm = game.get();
-            game->showModal();
-        }
-        Screen::instance().setCursor(noted);
-    });
+    const int noted = Screen::instance().cursor();
+    {
+        // The game window lives exactly as long as its modal display.
+        std::unique_ptr<TSwatForm> game(new TSwatForm(this));
+        SwatForm = game.get();
+        game->showModal();
+    }
+    Screen::instance().setCursor(noted);
 }
 
-void TForm1::Label3Click()
+void TForm1::Label3Click(Sender)
 {
-    guard([&] {
-        // Whether a browser could be started is not looked at.
-        QDesktopServices::openUrl(QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)));
-    });
+    // Whether a browser could be started is not looked at.
+    QDesktopServices::openUrl(QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)));
 }
 
-void TForm1::Timer1Timer()
+void TForm1::Timer1Timer(Sender)
 {
-    guard([&] {
-        ui->Label6->setText(CountdownText(currentLocalDateTime(), FairStart));
-    });
+    ui->Label6->setText(CountdownText(currentLocalDateTime(), FairStart));
 }
 
 bool TForm1::formCloseQuery()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 
 class QTimer;
@@ -18,22 +19,21 @@ public:
     explicit TForm1(QWidget *owner = nullptr);
     ~TForm1() override;
 
-public slots:
-    void Image3Click();
-    void Image4Click();
-    void Image5Click();
-    void Image6Click();
-    void Image7Click();
-    void Image8Click();
-    void Image9Click();
-    void Image10Click();
-    void Label3Click();
-    void Timer1Timer();
-
 protected:
     bool formCloseQuery() override;
 
 private:
+    void Image3Click(Sender);
+    void Image4Click(Sender);
+    void Image5Click(Sender);
+    void Image6Click(Sender);
+    void Image7Click(Sender);
+    void Image8Click(Sender);
+    void Image9Click(Sender);
+    void Image10Click(Sender);
+    void Label3Click(Sender);
+    void Timer1Timer(Sender);
+
     Ui::TForm1 *ui;
     QTimer *Timer1;
 };

@@ -13,6 +13,7 @@ TForm5::TForm5(QWidget *owner) : Form(owner), ui(new Ui::TForm5)
 {
     setWindowFlags(SystemMenuOnly);
     ui->setupUi(this);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm5::Button1Click);
     applyDesign();
     setWindowColour(Qt::white);
     ui->Edit1->installEventFilter(this);
@@ -32,11 +33,9 @@ void TForm5::Edit1KeyPress(char &Key)
         CheckAndCalculate();
 }
 
-void TForm5::Button1Click()
+void TForm5::Button1Click(Sender)
 {
-    guard([&] {
-        CheckAndCalculate();
-    });
+    CheckAndCalculate();
 }
 
 void TForm5::CheckAndCalculate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 
 namespace Ui {
@@ -23,13 +24,12 @@ public:
     void CheckAndCalculate();
     void ShowAmounts();
 
-public slots:
-    void Button1Click();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
 
 private:
+    void Button1Click(Sender);
+
     Ui::TForm5 *ui;
 };

@@ -16,6 +16,8 @@ TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
     // close button, it draws one.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
+    connectHandler(ui->Image1, &Picture::clicked, this, &TForm6::Image1Click);
+    connectHandler(ui->Image2, &Picture::mouseMoved, this, &TForm6::Image2MouseMove);
     applyDesign();
     setWindowColour(Qt::white);
     resize(460, 299);
@@ -27,24 +29,20 @@ TForm6::~TForm6()
     delete ui;
 }
 
-void TForm6::Image1Click()
+void TForm6::Image1Click(Sender)
 {
-    guard([&] {
-        close();
-    });
+    close();
 }
 
-void TForm6::Image2MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
+void TForm6::Image2MouseMove(Sender, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
-    guard([&] {
-        QWidget *nein = ui->Image2;
-        const QRect area = ui->Panel1->geometry();
-        const int r1 = Random::draw(area.height() - nein->height());
-        const int r2 = Random::draw(area.width() - nein->width());
-        // Both moves land before the next repaint, so the cap is seen to jump once.
-        nein->move(nein->x(), area.top() + r1);
-        nein->move(area.left() + r2, nein->y());
-    });
+    QWidget *nein = ui->Image2;
+    const QRect area = ui->Panel1->geometry();
+    const int r1 = Random::draw(area.height() - nein->height());
+    const int r2 = Random::draw(area.width() - nein->width());
+    // Both moves land before the next repaint, so the cap is seen to jump once.
+    nein->move(nein->x(), area.top() + r1);
+    nein->move(area.left() + r2, nein->y());
 }
 
 void TForm6::formClose(CloseAction &)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 
 namespace Ui {
@@ -16,14 +17,13 @@ public:
     explicit TForm6(QWidget *owner = nullptr);
     ~TForm6() override;
 
-public slots:
-    void Image1Click();
-    void Image2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
-
 protected:
     void formClose(CloseAction &action) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void Image1Click(Sender);
+    void Image2MouseMove(Sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+
     Ui::TForm6 *ui;
 };

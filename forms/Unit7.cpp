@@ -13,6 +13,7 @@ TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7), printer(std::m
 {
     setWindowFlags(SystemMenuOnly);
     ui->setupUi(this);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm7::Button1Click);
     applyDesign();
     setWindowColour(Qt::white);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form7.Icon")));
@@ -23,22 +24,20 @@ TForm7::~TForm7()
     delete ui;
 }
 
-void TForm7::Button1Click()
+void TForm7::Button1Click(Sender)
 {
-    guard([&] {
-        // The hourglass comes once the document has begun; a document that cannot
-        // begin leaves the cursor as it was. After it has begun, whatever happens,
-        // the default cursor comes back.
-        bool begun = false;
-        const auto restoreCursor = qScopeGuard([&] {
-            if (begun)
-                Screen::instance().setCursor(crDefault);
-        });
-        // The windows keep answering while the handout is on its way; a second
-        // click meanwhile is refused.
-        printer->print(ui->Image1->picture()->image(), [&] {
-            begun = true;
-            Screen::instance().setCursor(crHourGlass);
-        });
+    // The hourglass comes once the document has begun; a document that cannot
+    // begin leaves the cursor as it was. After it has begun, whatever happens,
+    // the default cursor comes back.
+    bool begun = false;
+    const auto restoreCursor = qScopeGuard([&] {
+        if (begun)
+            Screen::instance().setCursor(crDefault);
+    });
+    // The windows keep answering while the handout is on its way; a second
+    // click meanwhile is refused.
+    printer->print(ui->Image1->picture()->image(), [&] {
+        begun = true;
+        Screen::instance().setCursor(crHourGlass);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 
 #include <memory>
@@ -19,10 +20,9 @@ public:
     explicit TForm7(QWidget *owner = nullptr);
     ~TForm7() override;
 
-public slots:
-    void Button1Click();
-
 private:
+    void Button1Click(Sender);
+
     Ui::TForm7 *ui;
     std::unique_ptr<MapPrinter> printer;
 };

@@ -3,7 +3,6 @@
 
 #include "forms/Gallery.h"
 #include "forms/InfoWindow.h"
-#include "platform/Guard.h"
 
 #include <QTimer>
 
@@ -15,8 +14,9 @@ TForm8::TForm8(QWidget *owner) : Form(owner), ui(new Ui::TForm8), Timer1(new QTi
     applyDesign();
     setWindowColour(buttonFaceColour());
 
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
-    connect(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
+    connectHandler(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
     Timer1->start();
 }
 
@@ -32,12 +32,10 @@ Picture *TForm8::photo(int k) const
     return photos[k - 1];
 }
 
-void TForm8::Timer1Timer()
+void TForm8::Timer1Timer(Sender)
 {
-    guard([&] {
-        GalleryIndex = nextGalleryIndex(GalleryIndex);
-        // All ten flags change before the next repaint, so two photographs or none are never seen.
-        for (int k = 1; k <= 10; ++k)
-            photo(k)->setVisible(isPhotoVisible(k, GalleryIndex));
-    });
+    GalleryIndex = nextGalleryIndex(GalleryIndex);
+    // All ten flags change before the next repaint, so two photographs or none are never seen.
+    for (int k = 1; k <= 10; ++k)
+        photo(k)->setVisible(isPhotoVisible(k, GalleryIndex));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 
 class Picture;
@@ -26,10 +27,9 @@ public:
     // Photograph k (1 to 10) in control Image(k+1).
     Picture *photo(int k) const;
 
-public slots:
-    void Timer1Timer();
-
 private:
+    void Timer1Timer(Sender);
+
     Ui::TForm8 *ui;
     QTimer *Timer1;
 };

@@ -4,7 +4,7 @@
 #include "platform/Guard.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "game/about.h"
@@ -24,6 +24,12 @@ TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
+    connectHandler(ui->New1, &QAction::triggered, this, &TSwatForm::New1Click);
+    connectHandler(ui->Options1, &QAction::triggered, this, &TSwatForm::Options1Click);
+    connectHandler(ui->Stop1, &QAction::triggered, this, &TSwatForm::Stop1Click);
+    connectHandler(ui->Pause1, &QAction::triggered, this, &TSwatForm::Pause1Click);
+    connectHandler(ui->About1, &QAction::triggered, this, &TSwatForm::About1Click);
+    connectHandler(ui->Image2, &Picture::clicked, this, &TSwatForm::Image2Click);
     applyDesign();
     // The design gives the client's size; the user may resize the window afterwards.
     setClientSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -41,7 +47,7 @@ TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TSwatForm::Timer1Timer);
+    connectHandler(Timer1, &QTimer::timeout, this, &TSwatForm::Timer1Timer);
 
     FormCreate();
 }
@@ -72,32 +78,26 @@ void TSwatForm::FormCreate()
 
     // The pause toggle follows the program being minimized and restored for as
     // long as this window lives.
-    connect(Application::instance(), &Application::minimized, this, &TSwatForm::Pause1Click);
-    connect(Application::instance(), &Application::restored, this, &TSwatForm::Pause1Click);
+    connectHandler(Application::instance(), &Application::minimized, this, &TSwatForm::Pause1Click);
+    connectHandler(Application::instance(), &Application::restored, this, &TSwatForm::Pause1Click);
 }
 
-void TSwatForm::Timer1Timer()
+void TSwatForm::Timer1Timer(Sender)
 {
-    guard([&] {
-        if (swatGame->GameOver() || swatGame->Paused())
-            return;
-        carryOut(swatGame->AdvanceTick());
-        updateControls();
-    });
+    if (swatGame->GameOver() || swatGame->Paused())
+        return;
+    carryOut(swatGame->AdvanceTick());
+    updateControls();
 }
 
-void TSwatForm::New1Click()
+void TSwatForm::New1Click(Sender)
 {
-    guard([&] {
-        startSteps();
-    });
+    startSteps();
 }
 
-void TSwatForm::Image2Click()
+void TSwatForm::Image2Click(Sender)
 {
-    guard([&] {
-        startSteps();
-    });
+    startSteps();
 }
 
 void TSwatForm::startSteps()
@@ -106,25 +106,21 @@ void TSwatForm::startSteps()
     updateControls();
 }
 
-void TSwatForm::Stop1Click()
+void TSwatForm::Stop1Click(Sender)
 {
-    guard([&] {
-        if (swatGame->GameOver() || swatGame->Paused())
-            return;
-        const TSwatGame::Requests erasures = swatGame->StopGame();
-        updateControls();
-        carryOut(erasures);
-    });
+    if (swatGame->GameOver() || swatGame->Paused())
+        return;
+    const TSwatGame::Requests erasures = swatGame->StopGame();
+    updateControls();
+    carryOut(erasures);
 }
 
-void TSwatForm::Pause1Click()
+void TSwatForm::Pause1Click(Sender)
 {
-    guard([&] {
-        if (swatGame->GameOver())
-            return;
-        swatGame->TogglePause();
-        updateControls();
-    });
+    if (swatGame->GameOver())
+        return;
+    swatGame->TogglePause();
+    updateControls();
 }
 
 void TSwatForm::updateControls()
@@ -143,36 +139,28 @@ void TSwatForm::updateControls()
     ui->GameOverImage->setVisible(over);
 }
 
-void TSwatForm::Options1Click()
+void TSwatForm::Options1Click(Sender)
 {
-    guard([&] {
-        if (OptionsDlg)
-            OptionsDlg->showModal();
-    });
+    if (OptionsDlg)
+        OptionsDlg->showModal();
 }
 
-void TSwatForm::About1Click()
+void TSwatForm::About1Click(Sender)
 {
-    guard([&] {
-        if (AboutBox)
-            AboutBox->showModal();
-    });
+    if (AboutBox)
+        AboutBox->showModal();
 }
 
 void TSwatForm::FormMouseDown(Qt::MouseButton, int x, int y)
 {
-    guard([&] {
-        Screen::instance().setCursor(crMaletDown);
-        carryOut(swatGame->Strike(x, y));
-        updateControls();
-    });
+    Screen::instance().setCursor(crMaletDown);
+    carryOut(swatGame->Strike(x, y));
+    updateControls();
 }
 
 void TSwatForm::FormMouseUp(Qt::MouseButton, int, int)
 {
-    guard([&] {
-        Screen::instance().setCursor(crMalet);
-    });
+    Screen::instance().setCursor(crMalet);
 }
 
 void TSwatForm::carryOut(const TSwatGame::Requests &requests)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 #include "rules/SwatGame.h"
 
@@ -30,14 +31,7 @@ public:
     // The settings the options dialog reads and writes live here.
     TSwatGame &game() { return *swatGame; }
 
-public slots:
-    void Timer1Timer();
-    void New1Click();
-    void Image2Click();
-    void Stop1Click();
-    void Pause1Click();
-    void Options1Click();
-    void About1Click();
+    // Presses and releases on the bare surface; the event filter runs them.
     void FormMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseUp(Qt::MouseButton button, int x, int y);
 
@@ -46,6 +40,13 @@ protected:
     bool filterEvent(QObject *watched, QEvent *event);
 
 private:
+    void Timer1Timer(Sender);
+    void New1Click(Sender);
+    void Image2Click(Sender);
+    void Stop1Click(Sender);
+    void Pause1Click(Sender);
+    void Options1Click(Sender);
+    void About1Click(Sender);
     void FormCreate();
     void startSteps();
     // Timer, menu items and title picture follow the game's state: over,

@@ -1,7 +1,7 @@
 #include "game/options.h"
 #include "ui_options.h"
 
-#include "platform/Registry.h"
+#include "game/Registry.h"
 #include "assets/AssetCatalogue.h"
 #include "platform/Guard.h"
 #include "game/IntegerText.h"
@@ -15,6 +15,7 @@ TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
+    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &TOptionsDlg::OKBtnClick);
     applyDesign();
     setWindowColour(palette().color(QPalette::Button));
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
@@ -58,21 +59,19 @@ void TOptionsDlg::FormShow()
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
 }
 
-void TOptionsDlg::OKBtnClick()
+void TOptionsDlg::OKBtnClick(Sender)
 {
-    guard([&] {
-        if (!SwatForm)
-            return;
-        TSwatGame &game = SwatForm->game();
-        game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
-        game.setSpawnRange(ui->PopulationSet->value());
-        // A text that is no integer ends the handler here: the game time keeps its
-        // old value, and the dialog still closes with OK.
-        int ticks = StrToInt(ui->GameTimeSet->text());
-        if (ticks < TSwatGame::GameTimeMin)
-            ticks = TSwatGame::GameTimeDefault;
-        if (ticks > TSwatGame::GameTimeMax)
-            ticks = TSwatGame::GameTimeMax;
-        game.setGameTime(ticks);
-    });
+    if (!SwatForm)
+        return;
+    TSwatGame &game = SwatForm->game();
+    game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
+    game.setSpawnRange(ui->PopulationSet->value());
+    // A text that is no integer ends the handler here: the game time keeps its
+    // old value, and the dialog still closes with OK.
+    int ticks = StrToInt(ui->GameTimeSet->text());
+    if (ticks < TSwatGame::GameTimeMin)
+        ticks = TSwatGame::GameTimeDefault;
+    if (ticks > TSwatGame::GameTimeMax)
+        ticks = TSwatGame::GameTimeMax;
+    game.setGameTime(ticks);
 }

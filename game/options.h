@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Connect.h"
 #include "platform/Form.h"
 
 namespace Ui {
@@ -18,14 +19,13 @@ public:
     explicit TOptionsDlg(QWidget *owner = nullptr);
     ~TOptionsDlg() override;
 
-public slots:
-    void FormShow();
-    void OKBtnClick();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void fitControlsToText() override;
 
 private:
+    void FormShow();
+    void OKBtnClick(Sender);
+
     Ui::TOptionsDlg *ui;
 };

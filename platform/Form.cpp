@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <algorithm>
 
@@ -31,22 +32,26 @@ int Form::showModal()
     result = mrNone;
     showModeless();
 
-    QEventLoop loop;
-    modalLoop = &loop;
-    for (;;) {
-        if (Application::instance()->terminated()) {
-            // Told to terminate: the display ends at once, without the close notification.
-            result = mrCancel;
-            break;
+    {
+        QEventLoop loop;
+        modalLoop = &loop;
+        // However the display ends, a close step that fails included, the loop's
+        // address goes with the loop: a later close must not quit a loop that is gone.
+        const auto forgetLoop = qScopeGuard([this] { modalLoop = nullptr; });
+        for (;;) {
+            if (Application::instance()->terminated()) {
+                // Told to terminate: the display ends at once, without the close notification.
+                result = mrCancel;
+                break;
+            }
+            if (result == mrNone)
+                loop.exec();
+            if (Application::instance()->terminated())
+                continue;
+            if (result != mrNone && runCloseSteps())
+                break;
         }
-        if (result == mrNone)
-            loop.exec();
-        if (Application::instance()->terminated())
-            continue;
-        if (result != mrNone && runCloseSteps())
-            break;
     }
-    modalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
     return result;

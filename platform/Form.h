@@ -29,7 +29,9 @@ public:
 
     // Shows the window with every other window of the program disabled, keeps
     // dispatching events (timers go on firing) until the modal result is set and
-    // the close steps agree, then hides the window and returns the result.
+    // the close steps agree, then hides the window and returns the result. An
+    // error in a close step ends the display there and goes to the caller; the
+    // window stays up, and a later close runs the close steps again.
     int showModal();
 
     int modalResult() const { return result; }

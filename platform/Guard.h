@@ -6,10 +6,12 @@
 #include <exception>
 
 // The one boundary for the program's errors. Every place where Qt calls the
-// program (a slot, an event or paint handler, a timer, an event filter) runs its
-// body through guard(): an error the body raises ends it there and is shown in
-// the error box, and the program goes on. So no error of the program unwinds
-// through Qt's own frames, which are not built to pass exceptions on.
+// program runs its body through guard(): an error the body raises ends it there
+// and is shown in the error box, and the program goes on. So no error of the
+// program unwinds through Qt's own frames, which are not built to pass
+// exceptions on. Handlers that signals run (clicks, menu items, timers) are
+// bound with connectHandler() (platform/Connect.h), which guards them; event
+// overrides, paint handlers and event filters call guard() themselves.
 // Returns whether the body ran to its end.
 template <class Body> bool guard(Body &&body) noexcept
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "forms/Registry.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -4,7 +4,8 @@
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"

@@ -8,14 +8,16 @@
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
-#include "platform/Guard.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
+#include "forms/Unit5.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <future>
 #include <mutex>
@@ -34,11 +36,14 @@ public:
     QList<int> resultsSeen;
     int answer = 0; // result the notification sets; 0 leaves it
     CloseAction action = CloseAction::Hide;
+    bool failNextClose = false;
 
 protected:
     void formClose(CloseAction &closeAction) override
     {
         resultsSeen << modalResult();
+        if (std::exchange(failNextClose, false))
+            throw AppError(QStringLiteral("kaputt"));
         if (answer)
             setModalResult(answer);
         closeAction = action;
@@ -60,8 +65,8 @@ private slots:
     void closeRequestOnModalWindowGivesCancelFirst();
     void notificationMayChangeTheResult();
     void closeActionNoneKeepsTheDialogOpen();
-    void throwingHandlerStillClosesTheDialog();
-    void errorsEscapingHandlersShowOneBoxAtATime();
+    void failedCloseStepLeavesNoLoopBehind();
+    void errorsWhileTheBoxIsUpAreNotStacked();
     void onlyTheHubsPicturesAreDecodedAheadEachOnce();
     void dialogsFitTheirTextsWhenFirstShown();
     void workerRunsJobsNeededSoonerFirst();
@@ -160,59 +165,69 @@ void AppShellTest::closeActionNoneKeepsTheDialogOpen()
     QCOMPARE(dialog.resultsSeen, (QList<int>{mrCancel, mrOk}));
 }
 
-void AppShellTest::throwingHandlerStillClosesTheDialog()
+void AppShellTest::failedCloseStepLeavesNoLoopBehind()
 {
-    ErrorBoxCatcher catcher;
     Dialog dialog;
-    // A handler, guarded as every handler of the program is, that sets the
-    // result and then fails.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        guard([&dialog] {
-            dialog.setModalResult(mrOk);
-            throw AppError(QStringLiteral("'abc' ist kein gültiger Integerwert"));
-        });
+    dialog.failNextClose = true;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+    QVERIFY_THROWS_EXCEPTION(AppError, dialog.showModal());
+    QVERIFY(!dialog.isShownModally());
+    // The window is still up; a later close runs the close steps again and hides
+    // it, and quits no loop of the display that has ended.
+    QVERIFY(dialog.isVisible());
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.resultsSeen, (QList<int>{mrCancel, mrCancel}));
+}
+
+void AppShellTest::errorsWhileTheBoxIsUpAreNotStacked()
+{
+    // The calculator's button and Enter key with a text that is no number: each
+    // raises the conversion error. While the box of the first is up, the errors
+    // of the others are dropped rather than stacked over it.
+    TForm5 calculator;
+    calculator.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&calculator));
+    auto *edit = calculator.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    auto *button = calculator.findChild<QPushButton *>(QStringLiteral("Button1"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("1,,5"));
+    QCOMPARE(edit->text(), QStringLiteral("1,,5"));
+
+    const auto visibleBoxes = [] {
+        QList<QMessageBox *> boxes;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    };
+    QList<QStringList> textsWhileUp;
+    QTimer::singleShot(0, &calculator, [&] {
+        const auto texts = [&visibleBoxes] {
+            QStringList shown;
+            for (const QMessageBox *box : visibleBoxes())
+                shown << box->text();
+            return shown;
+        };
+        textsWhileUp << texts();
+        button->click();
+        QTest::keyClick(edit, Qt::Key_Return);
+        textsWhileUp << texts();
+        for (QMessageBox *box : visibleBoxes())
+            box->button(QMessageBox::Ok)->click();
     });
-    QCOMPARE(dialog.showModal(), int(mrOk));
-    QTRY_COMPARE(catcher.boxes.size(), 1);
-    QCOMPARE(catcher.boxes[0].text, QStringLiteral("'abc' ist kein gültiger Integerwert."));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QString shown = QStringLiteral("'1,,5' ist kein gültiger Gleitkommawert.");
+    QCOMPARE(textsWhileUp, (QList<QStringList>{{shown}, {shown}}));
+
+    // Once the box is closed, the program goes on and the next error shows again.
+    ErrorBoxCatcher catcher;
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, shown);
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(catcher.boxes[0].title, ::applicationTitle());
     QCOMPARE(catcher.boxes[0].buttons, 1);
-}
-
-void AppShellTest::errorsEscapingHandlersShowOneBoxAtATime()
-{
-    int visibleAtOnce = 0;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&visibleAtOnce] {
-        int visible = 0;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            visible += qobject_cast<QMessageBox *>(window) && window->isVisible();
-        visibleAtOnce = std::max(visibleAtOnce, visible);
-    });
-    watch.start(5);
-    // Two timers that keep throwing: while the box of one is up, the other's
-    // errors must not stack a second box over it.
-    int ticks = 0;
-    QTimer first, second;
-    for (QTimer *timer : {&first, &second}) {
-        connect(timer, &QTimer::timeout, this, [&ticks] {
-            guard([&ticks] {
-                ++ticks;
-                throw AppError(QStringLiteral("kaputt"));
-            });
-        });
-        timer->start(7);
-    }
-    {
-        ErrorBoxCatcher catcher;
-        QTRY_VERIFY(catcher.boxes.size() >= 3);
-        QCOMPARE(catcher.boxes[0].text, QStringLiteral("kaputt."));
-    }
-    first.stop();
-    second.stop();
-    QCOMPARE(visibleAtOnce, 1);
-    QVERIFY(ticks > 3); // the program went on after each box
 }
 
 void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()

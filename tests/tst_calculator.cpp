@@ -232,25 +232,36 @@ void CalculatorTest::notANumberShowsConversionError_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("typed");
 
-    QTest::newRow("empty on button") << "" << "button";
-    QTest::newRow("empty on enter") << "" << "enter";
-    QTest::newRow("point under comma locale") << "2.5" << "button";
-    QTest::newRow("too large for a double") << "1e400" << "enter";
-    QTest::newRow("pasted blank inside") << "1 5" << "button";
+    QTest::newRow("empty on button") << "" << "button" << false;
+    QTest::newRow("empty on enter") << "" << "enter" << false;
+    QTest::newRow("point under comma locale") << "2.5" << "button" << true;
+    QTest::newRow("too large for a double") << "1e400" << "enter" << false;
+    QTest::newRow("pasted blank inside") << "1 5" << "button" << false;
+    QTest::newRow("two separators typed") << "1,,5" << "button" << true;
+    QTest::newRow("sign after the digits typed") << "15-" << "enter" << true;
 }
 
 void CalculatorTest::notANumberShowsConversionError()
 {
     QFETCH(QString, entry);
     QFETCH(QString, how);
+    QFETCH(bool, typed);
 
     edit->setText(QStringLiteral("15"));
     press(QStringLiteral("button"));
     const QStringList before = results();
 
-    // Set as if pasted: pasted text does not pass the key filter.
-    edit->setText(entry);
+    edit->clear();
+    if (typed) {
+        edit->setFocus();
+        QTest::keyClicks(edit, entry);
+        QCOMPARE(edit->text(), entry);
+    } else {
+        // Set as if pasted: pasted text does not pass the key filter.
+        edit->setText(entry);
+    }
     ErrorBoxCatcher catcher;
     press(how);
     QCOMPARE(catcher.boxes.size(), 1);

@@ -1,6 +1,9 @@
+#include "Trigger.h"
+
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "assets/AssetCatalogue.h"
 #include "forms/Gallery.h"
 #include "controls/Picture.h"
@@ -124,11 +127,11 @@ void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped()
 
 void DayWindowsGalleryTest::hubShowsOneInstancePerDay()
 {
-    Form1->Image3Click();
-    Form1->Image4Click();
-    Form1->Image5Click();
-    Form1->Image7Click();
-    Form1->Image7Click();
+    Trigger::click(Form1, "Image3");
+    Trigger::click(Form1, "Image4");
+    Trigger::click(Form1, "Image5");
+    Trigger::click(Form1, "Image7");
+    Trigger::click(Form1, "Image7");
     QVERIFY(Form2->isVisible() && Form3->isVisible() && Form4->isVisible());
     QCOMPARE(countWindows("TForm2"), 1);
     QCOMPARE(countWindows("TForm3"), 1);
@@ -138,7 +141,7 @@ void DayWindowsGalleryTest::hubShowsOneInstancePerDay()
     const QImage before = shown(reinterpret_cast<Form *>(Form2));
     Form2->close();
     QVERIFY(!Form2->isVisible());
-    Form1->Image3Click();
+    Trigger::click(Form1, "Image3");
     QVERIFY(Form2->isVisible());
     QCOMPARE(shown(reinterpret_cast<Form *>(Form2)), before);
     QVERIFY(!Form4->windowIcon().isNull());
@@ -181,12 +184,12 @@ void DayWindowsGalleryTest::eleventhTickShowsTheFirstPhotoAgain()
 {
     GalleryIndex = 0;
     for (int tick = 1; tick <= 10; ++tick) {
-        Form8->Timer1Timer();
+        Trigger::tick(Form8);
         QCOMPARE(GalleryIndex, tick);
         QCOMPARE(photosOnShow(), QList<int>{tick});
     }
     QVERIFY(!Form8->photo(10)->isHidden());
-    Form8->Timer1Timer();
+    Trigger::tick(Form8);
     QCOMPARE(GalleryIndex, 1);
     QCOMPARE(photosOnShow(), QList<int>{1});
 }
@@ -194,7 +197,7 @@ void DayWindowsGalleryTest::eleventhTickShowsTheFirstPhotoAgain()
 void DayWindowsGalleryTest::photoLiesInTheFrameClipped()
 {
     GalleryIndex = 2;
-    Form8->Timer1Timer();
+    Trigger::tick(Form8);
     Form8->showModeless();
     const QImage screen = shown(reinterpret_cast<Form *>(Form8));
     const QImage frame = picture(QStringLiteral("Form8.Image1"));

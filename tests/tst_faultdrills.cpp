@@ -1,12 +1,14 @@
 // Fault drills: what a visitor's machine may do to the program. No CUPS
 // scheduler at all, a pasted text of a million characters in the calculator,
-// picture bytes that ask for gigabytes or for endless scans. Each ends in the
-// program's own message, and the window goes on working afterwards.
+// picture bytes that ask for gigabytes or for endless scans, a window picture
+// that does not decode. Each ends in the program's own message, and the window
+// goes on working afterwards.
 
 #include "ErrorBoxCatcher.h"
 
 #include "platform/AppError.h"
 #include "platform/Application.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
@@ -16,6 +18,7 @@
 #include "forms/PrintSystem.h"
 #include "forms/Unit8.h"
 #include "controls/Picture.h"
+#include "forms/Unit2.h"
 #include "forms/Unit5.h"
 #include "forms/Unit7.h"
 
@@ -23,6 +26,8 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QResource>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <jpeglib.h>
@@ -32,6 +37,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -127,6 +133,7 @@ private slots:
     void hostilePictureIsRefused_data();
     void hostilePictureIsRefused();
     void refusedPictureStaysBlankWithoutFurtherErrors();
+    void brokenPictureShowsItsErrorWhenPainted();
 
 private:
     RefusingPort refusing;
@@ -379,6 +386,44 @@ void FaultDrillTest::refusedPictureStaysBlankWithoutFurtherErrors()
     QCOMPARE(picture.width(), 65000);
     QVERIFY_THROWS_EXCEPTION(AppError, picture.image());
     QVERIFY(picture.image().isNull());
+}
+
+void FaultDrillTest::brokenPictureShowsItsErrorWhenPainted()
+{
+    // While the day window is made, its poster comes from the drill's resource
+    // file: the program's own pictures are taken away and put back behind it, so
+    // the drill's bytes are found first. Those bytes stay registered as long as
+    // the window holds them.
+    const QString broken = QStringLiteral(KIRMES_BROKEN_PICTURES);
+    std::unique_ptr<TForm2> form;
+    {
+        Q_CLEANUP_RESOURCE(assets);
+        const auto restore = qScopeGuard([] { Q_INIT_RESOURCE(assets); });
+        QVERIFY(QResource::registerResource(broken, QStringLiteral("/assets")));
+        form = std::make_unique<TForm2>();
+    }
+    const auto unregister = qScopeGuard([&form, broken] {
+        form.reset();
+        QResource::unregisterResource(broken, QStringLiteral("/assets"));
+    });
+    const JpegPicture *poster = form->findChild<Picture *>(QStringLiteral("Image1"))->picture();
+    QCOMPARE(QSize(poster->width(), poster->height()), QSize(104, 21));
+    QVERIFY(!AssetCatalogue::data(QStringLiteral("Form8.Image1")).isEmpty());
+
+    // The poster is decoded on its first paint, whose error reaches the error box.
+    ErrorBoxCatcher catcher;
+    form->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, jpegError(JERR_NO_QUANT_TABLE) + QLatin1Char('.'));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(catcher.boxes[0].title, ::applicationTitle());
+
+    // The window goes on; the poster stays blank without raising its error again.
+    form->repaint();
+    QTest::qWait(100);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QVERIFY(form->isVisible());
 }
 
 int main(int argc, char *argv[])

@@ -1,7 +1,10 @@
+#include "Trigger.h"
+
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "controls/Label.h"
@@ -143,36 +146,36 @@ void GameWindowTest::opensAsDesignedWithTheHammer()
 void GameWindowTest::controlsFollowTheGameState()
 {
     open();
-    window->New1Click();
+    Trigger::choose(window.get(), "New1");
     verifyPattern(running);
-    window->Pause1Click();
+    Trigger::choose(window.get(), "Pause1");
     verifyPattern(paused);
-    window->Pause1Click();
+    Trigger::choose(window.get(), "Pause1");
     verifyPattern(running);
-    window->Stop1Click();
+    Trigger::choose(window.get(), "Stop1");
     verifyPattern(over);
 
     // The start picture starts afresh from a paused game as well.
-    window->New1Click();
-    window->Pause1Click();
+    Trigger::choose(window.get(), "New1");
+    Trigger::choose(window.get(), "Pause1");
     QTest::mouseClick(window->findChild<Picture *>("Image2"), Qt::LeftButton);
     verifyPattern(running);
     QVERIFY(!window->game().Paused());
 
     // Run to the end: the last tick shows no time left and stops the timer.
-    window->Stop1Click();
+    Trigger::choose(window.get(), "Stop1");
     window->game().setGameTime(3);
-    window->New1Click();
+    Trigger::choose(window.get(), "New1");
     for (int tick = 0; tick < 3; ++tick)
-        window->Timer1Timer();
+        Trigger::tick(window.get());
     verifyPattern(over);
     QCOMPARE(labelText("TimeLabel"), QStringLiteral("0"));
 
     // After a stop from the menu the scoreboard keeps the time that was left.
     window->game().setGameTime(150);
-    window->New1Click();
-    window->Timer1Timer();
-    window->Stop1Click();
+    Trigger::choose(window.get(), "New1");
+    Trigger::tick(window.get());
+    Trigger::choose(window.get(), "Stop1");
     QCOMPARE(labelText("TimeLabel"), QStringLiteral("149"));
 }
 
@@ -185,8 +188,8 @@ void GameWindowTest::drawingRequestsReachTheSurface()
 
     // Range 0: hole 0 gets the target at the first tick.
     window->game().setSpawnRange(0);
-    window->New1Click();
-    window->Timer1Timer();
+    Trigger::choose(window.get(), "New1");
+    Trigger::tick(window.get());
     QCOMPARE(labelText("TimeLabel"), QStringLiteral("149"));
     QCOMPARE(pixel(10 + 35, 10 + 30), live.pixelColor(35, 30));
     surface()->repaint();
@@ -201,7 +204,7 @@ void GameWindowTest::drawingRequestsReachTheSurface()
     QCOMPARE(pixel(10 + 71, 10 + 71), dead.pixelColor(71, 71));
 
     // The stop clears the whole 72 by 72 square to white.
-    window->Stop1Click();
+    Trigger::choose(window.get(), "Stop1");
     window->findChild<Picture *>("GameOverImage")->hide();
     for (const QPoint at : {QPoint(10, 10), QPoint(45, 40), QPoint(81, 81)})
         QCOMPARE(pixel(at.x(), at.y()), QColor(Qt::white));
@@ -230,7 +233,7 @@ void GameWindowTest::pressesOnTheBareSurfaceStrike()
     QFETCH(bool, strikes);
 
     open();
-    window->New1Click();
+    Trigger::choose(window.get(), "New1");
     press(button, at);
     QCOMPARE(Screen::instance().cursor(), int(strikes ? crMaletDown : crMalet));
     QCOMPARE(window->game().MissCount(), strikes ? 1 : 0);
@@ -238,7 +241,7 @@ void GameWindowTest::pressesOnTheBareSurfaceStrike()
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
 
     // With no game running the hammer still strikes, but nothing is counted.
-    window->Stop1Click();
+    Trigger::choose(window.get(), "Stop1");
     press(button, at);
     QCOMPARE(Screen::instance().cursor(), int(strikes ? crMaletDown : crMalet));
     QCOMPARE(window->game().MissCount(), strikes ? 1 : 0);
@@ -276,7 +279,7 @@ void GameWindowTest::releaseReachesTheWindowAsTheMouseIsHeld()
 void GameWindowTest::eachPressOfADoubleClickStrikes()
 {
     open();
-    window->New1Click();
+    Trigger::choose(window.get(), "New1");
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, surface()->mapTo(window.get(), QPoint(150, 250)));
     QCOMPARE(window->game().MissCount(), 2);
     QCOMPARE(labelText("MissLabel"), QStringLiteral("2"));
@@ -288,7 +291,7 @@ void GameWindowTest::minimizeAndRestoreTogglePauseUntilTheWindowGoes()
     Application *app = Application::instance();
     Form1->showModeless();
     open();
-    window->New1Click();
+    Trigger::choose(window.get(), "New1");
     app->minimize();
     QTRY_VERIFY(app->isMinimized());
     verifyPattern(paused);
@@ -297,7 +300,7 @@ void GameWindowTest::minimizeAndRestoreTogglePauseUntilTheWindowGoes()
     verifyPattern(running);
 
     // Paused from the menu: minimizing resumes, restoring pauses again.
-    window->Pause1Click();
+    Trigger::choose(window.get(), "Pause1");
     app->minimize();
     QTRY_VERIFY(app->isMinimized());
     verifyPattern(running);
@@ -326,7 +329,7 @@ void GameWindowTest::theGameWindowItselfCountsAnotherWindowDoesNot()
     QVERIFY(!app->isMinimized());
     QList<bool> paused;
     QTimer::singleShot(0, Form1, [&paused] {
-        SwatForm->New1Click();
+        Trigger::choose(SwatForm, "New1");
         SwatForm->showMinimized();
         paused << SwatForm->game().Paused();
         SwatForm->showNormal();
@@ -341,7 +344,7 @@ void GameWindowTest::theGameWindowItselfCountsAnotherWindowDoesNot()
         paused << SwatForm->game().Paused();
         SwatForm->close();
     });
-    Form1->Image9Click();
+    Trigger::click(Form1, "Image9");
     QCOMPARE(paused, (QList<bool>{true, false, false, false, true, false}));
     QVERIFY(!app->isMinimized());
     Form8->hide();
@@ -351,7 +354,7 @@ void GameWindowTest::theGameWindowItselfCountsAnotherWindowDoesNot()
 void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
 {
     open();
-    window->New1Click();
+    Trigger::choose(window.get(), "New1");
     bool hammerOverTheBox = false;
     bool openAfterEscape = false;
     QTimer::singleShot(350, AboutBox, [&] {
@@ -363,7 +366,7 @@ void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
         openAfterEscape = AboutBox->isVisible();
         QTest::keyClick(AboutBox, Qt::Key_Return);
     });
-    window->About1Click();
+    Trigger::choose(window.get(), "About1");
     QCOMPARE(AboutBox->modalResult(), int(mrOk));
     QVERIFY(hammerOverTheBox);
     QVERIFY(openAfterEscape);
@@ -381,11 +384,11 @@ void GameWindowTest::hubVisitRestoresTheCursorAndStartsFromTheDefaults()
         SwatForm->game().setTargetLifetime(3);
         SwatForm->game().setSpawnRange(4);
         SwatForm->game().setGameTime(20);
-        SwatForm->New1Click();
-        SwatForm->Timer1Timer();
+        Trigger::choose(SwatForm, "New1");
+        Trigger::tick(SwatForm);
         SwatForm->close();
     });
-    Form1->Image9Click();
+    Trigger::click(Form1, "Image9");
     QCOMPARE(cursorDuringVisit, int(crMalet));
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
     QVERIFY(!SwatForm);
@@ -398,7 +401,7 @@ void GameWindowTest::hubVisitRestoresTheCursorAndStartsFromTheDefaults()
         timeText = SwatForm->findChild<Label *>("TimeLabel")->text();
         SwatForm->close();
     });
-    Form1->Image9Click();
+    Trigger::click(Form1, "Image9");
     QCOMPARE(settings, (QList<int>{10, 20, 150}));
     QCOMPARE(timeText, QStringLiteral("00"));
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));

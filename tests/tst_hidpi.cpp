@@ -3,7 +3,7 @@
 // hammer cursors grow with their hotspots.
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "controls/Picture.h"

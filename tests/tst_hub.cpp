@@ -1,10 +1,12 @@
 #include "ErrorBoxCatcher.h"
+#include "Trigger.h"
 #include "WindowSet.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
@@ -220,7 +222,7 @@ void HubTest::gameWindowRestoresTheNotedCursor()
         during = Screen::instance().cursor();
         reinterpret_cast<Form *>(SwatForm)->close();
     });
-    static_cast<TForm1 *>(Form1)->Image9Click();
+    Trigger::click(Form1, "Image9");
     QCOMPARE(during, int(crMalet));
     QCOMPARE(Screen::instance().cursor(), before);
     QVERIFY(!SwatForm);
@@ -235,7 +237,7 @@ void HubTest::neinJumpsFromAnUntouchedGenerator()
     QList<QPoint> jumps;
     for (int i = 0; i < 5; ++i) {
         QTest::mouseMove(nein, QPoint(10, 10 + i));
-        static_cast<TForm6 *>(Form6)->Image2MouseMove(Qt::NoButton, Qt::NoModifier, QPoint(10, 10 + i));
+        emit nein->mouseMoved(Qt::NoButton, Qt::NoModifier, QPoint(10, 10 + i));
         jumps << QPoint(nein->y(), nein->x());
     }
     // mouseMove on a hidden window is not delivered, so the handler ran once per step.
@@ -250,7 +252,7 @@ void HubTest::neinStaysInsideItsArea()
     for (std::uint32_t seed : {1u, 77u, 0xDEADBEEFu}) {
         Random::setState(seed);
         for (int i = 0; i < 500; ++i) {
-            static_cast<TForm6 *>(Form6)->Image2MouseMove(Qt::LeftButton, Qt::ShiftModifier, {});
+            emit nein->mouseMoved(Qt::LeftButton, Qt::ShiftModifier, {});
             QVERIFY(area.contains(nein->geometry()));
             QVERIFY(!nein->geometry().intersects(ja->geometry()));
         }

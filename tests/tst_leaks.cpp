@@ -3,9 +3,12 @@
 // The heap in use must not grow from round to round, and in the sanitizer build
 // LeakSanitizer checks at exit that nothing was lost.
 
+#include "Trigger.h"
+
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "forms/Unit1.h"
@@ -125,16 +128,16 @@ void LeakTest::gameWindowOpenedPlayedAndClosed()
     const auto visit = [&] {
         QTimer::singleShot(0, Form1, [&] {
             QVERIFY(SwatForm);
-            SwatForm->New1Click();
+            Trigger::choose(SwatForm, "New1");
             for (int tick = 0; tick < 30; ++tick)
-                SwatForm->Timer1Timer();
+                Trigger::tick(SwatForm);
             SwatForm->FormMouseDown(Qt::LeftButton, 60, 60);
             SwatForm->FormMouseUp(Qt::LeftButton, 60, 60);
             SwatForm->client()->repaint();
             SwatForm->close();
             ++played;
         });
-        Form1->Image9Click();
+        Trigger::click(Form1, "Image9");
     };
     const long long growth = growthOver(rounds, visit);
     QCOMPARE(played, rounds + 10);

@@ -3,7 +3,6 @@
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/Registry.h"
 #include "controls/Label.h"
 
 #include <QtTest>

@@ -3,7 +3,9 @@
 #include "app/WindowSet.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
-#include "platform/Registry.h"
+#include "platform/ErrorDisplay.h"
+#include "forms/Registry.h"
+#include "game/Registry.h"
 #include "forms/Unit1.h"
 #include "game/IntegerText.h"
 #include "game/Main.h"
@@ -27,9 +29,10 @@ private slots:
     void integerText_data();
     void integerText();
     void showingFillsTheControlsFromTheSettings();
-    void trackBarEndsAreTheEndsOfTheRulesRanges();
+    void trackBarEndsGiveTheEndsOfTheSettings();
     void okStoresTheSettingsWithinTheirRange_data();
     void okStoresTheSettingsWithinTheirRange();
+    void badGameTimeKeepsItButStoresTheRestAndCloses_data();
     void badGameTimeKeepsItButStoresTheRestAndCloses();
     void cancelStoresNothing();
     void settingsLastOnlyAsLongAsTheGameWindow();
@@ -133,36 +136,42 @@ void OptionsTest::showingFillsTheControlsFromTheSettings()
     QCOMPARE(shown, (QList<int>{0, 0, 9999}));
 }
 
-void OptionsTest::trackBarEndsAreTheEndsOfTheRulesRanges()
+void OptionsTest::trackBarEndsGiveTheEndsOfTheSettings()
 {
-    showWith([this] {
-        slider("SpeedSet")->setValue(slider("SpeedSet")->minimum());
-        slider("PopulationSet")->setValue(slider("PopulationSet")->maximum());
-        button("OKBtn")->click();
-    });
-    QCOMPARE(game->game().TargetLifetime(), TSwatGame::TargetLifetimeMax);
-    QCOMPARE(game->game().SpawnRange(), TSwatGame::SpawnRangeMax);
+    // "Langsam" keeps a target up 31 ticks, "Schnell" 1; the amount runs from 0 to 35.
+    QCOMPARE(slider("SpeedSet")->minimum(), 0);
+    QCOMPARE(slider("SpeedSet")->maximum(), 30);
+    QCOMPARE(slider("PopulationSet")->minimum(), 0);
+    QCOMPARE(slider("PopulationSet")->maximum(), 35);
 
     showWith([this] {
-        slider("SpeedSet")->setValue(slider("SpeedSet")->maximum());
-        slider("PopulationSet")->setValue(slider("PopulationSet")->minimum());
+        slider("SpeedSet")->setValue(0);
+        slider("PopulationSet")->setValue(35);
         button("OKBtn")->click();
     });
-    QCOMPARE(game->game().TargetLifetime(), TSwatGame::TargetLifetimeMin);
-    QCOMPARE(game->game().SpawnRange(), TSwatGame::SpawnRangeMin);
+    QCOMPARE(game->game().TargetLifetime(), 31);
+    QCOMPARE(game->game().SpawnRange(), 35);
 
-    // The rules' ends travel through the dialog unchanged.
-    game->game().setGameTime(TSwatGame::GameTimeMax);
-    QString shown;
+    showWith([this] {
+        slider("SpeedSet")->setValue(30);
+        slider("PopulationSet")->setValue(0);
+        button("OKBtn")->click();
+    });
+    QCOMPARE(game->game().TargetLifetime(), 1);
+    QCOMPARE(game->game().SpawnRange(), 0);
+
+    // The longest game and both slider ends travel through the dialog unchanged.
+    game->game().setGameTime(9999);
+    QList<int> shown;
     const int result = showWith([this, &shown] {
-        shown = gameTimeSet()->text();
+        shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
         button("OKBtn")->click();
     });
     QCOMPARE(result, int(mrOk));
-    QCOMPARE(shown, QString::number(TSwatGame::GameTimeMax));
-    QCOMPARE(game->game().TargetLifetime(), TSwatGame::TargetLifetimeMin);
-    QCOMPARE(game->game().SpawnRange(), TSwatGame::SpawnRangeMin);
-    QCOMPARE(game->game().GameTime(), TSwatGame::GameTimeMax);
+    QCOMPARE(shown, (QList<int>{30, 0, 9999}));
+    QCOMPARE(game->game().TargetLifetime(), 1);
+    QCOMPARE(game->game().SpawnRange(), 0);
+    QCOMPARE(game->game().GameTime(), 9999);
 }
 
 void OptionsTest::okStoresTheSettingsWithinTheirRange_data()
@@ -196,19 +205,35 @@ void OptionsTest::okStoresTheSettingsWithinTheirRange()
     QCOMPARE(game->game().GameTime(), gameTime);
 }
 
+void OptionsTest::badGameTimeKeepsItButStoresTheRestAndCloses_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("trailing blank") << "150 ";
+    QTest::newRow("decimal point") << "15.0";
+}
+
 void OptionsTest::badGameTimeKeepsItButStoresTheRestAndCloses()
 {
+    QFETCH(QString, typed);
+
     ErrorBoxCatcher boxes;
-    const int result = showWith([this] {
+    const int result = showWith([this, typed] {
         slider("SpeedSet")->setValue(0);
         slider("PopulationSet")->setValue(5);
-        gameTimeSet()->setText(QStringLiteral("150 "));
+        // Typed over the shown time and sent with the OK button, as the player would.
+        gameTimeSet()->setFocus();
+        gameTimeSet()->selectAll();
+        QTest::keyClick(gameTimeSet(), Qt::Key_Backspace);
+        QTest::keyClicks(gameTimeSet(), typed);
         QTest::mouseClick(button("OKBtn"), Qt::LeftButton);
     });
     QCOMPARE(result, int(mrOk));
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].text, QStringLiteral("'150 ' ist kein gültiger Integerwert."));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(typed));
     QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes[0].title, ::applicationTitle());
+    QCOMPARE(boxes.boxes[0].buttons, 1);
     QCOMPARE(game->game().TargetLifetime(), 31);
     QCOMPARE(game->game().SpawnRange(), 5);
     QCOMPARE(game->game().GameTime(), 150);

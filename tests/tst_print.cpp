@@ -173,10 +173,10 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
         if (!MapPrinter::inProgress() || Screen::instance().cursor() != crHourGlass || cursorWhilePrinting != crDefault)
             return;
         cursorWhilePrinting = Screen::instance().cursor();
-        form->Button1Click();
+        form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     });
     whilePrinting.start(0);
-    form->Button1Click();
+    form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     whilePrinting.stop();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
     QCOMPARE(catcher.boxes.size(), 1);
@@ -297,7 +297,7 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     run(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crMalet);
     ErrorBoxCatcher catcher;
-    form->Button1Click();
+    form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));

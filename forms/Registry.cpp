@@ -1,4 +1,4 @@
-#include "platform/Registry.h"
+#include "forms/Registry.h"
 
 TForm1 *Form1 = nullptr;
 TForm2 *Form2 = nullptr;
@@ -8,6 +8,3 @@ TForm5 *Form5 = nullptr;
 TForm6 *Form6 = nullptr;
 TForm7 *Form7 = nullptr;
 TForm8 *Form8 = nullptr;
-TAboutBox *AboutBox = nullptr;
-TOptionsDlg *OptionsDlg = nullptr;
-TSwatForm *SwatForm = nullptr;

@@ -1,0 +1,5 @@
+#include "game/Registry.h"
+
+TAboutBox *AboutBox = nullptr;
+TOptionsDlg *OptionsDlg = nullptr;
+TSwatForm *SwatForm = nullptr;
