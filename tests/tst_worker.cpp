@@ -27,6 +27,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -220,7 +221,18 @@ void WorkerTest::withoutThreadsTheHubStillShows()
 {
     // A child process that may make no thread: as an unprivileged user (the
     // limit does not bind root) with a process limit of nothing. It starts this
-    // program anew, so that it holds no state of this one.
+    // program anew, so that it holds no state of this one. In the sanitizer
+    // build LeakSanitizer would look for leaks at its exit from a thread of its
+    // own, which that process cannot make.
+    QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
+    asanOptions = "ASAN_OPTIONS=" + asanOptions + (asanOptions.isEmpty() ? "" : ":") + "detect_leaks=0";
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0)
+            environment.push_back(*variable);
+    environment.push_back(asanOptions.data());
+    environment.push_back(nullptr);
+    char *arguments[] = {programArgv[0], const_cast<char *>(hubWithoutThreads), nullptr};
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
@@ -233,7 +245,7 @@ void WorkerTest::withoutThreadsTheHubStillShows()
         const rlimit none = {0, 0};
         if (::setrlimit(RLIMIT_NPROC, &none) != 0)
             ::_exit(91);
-        ::execl("/proc/self/exe", programArgv[0], hubWithoutThreads, static_cast<char *>(nullptr));
+        ::execve("/proc/self/exe", arguments, environment.data());
         ::_exit(92);
     }
     int status = 0;
