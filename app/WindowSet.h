@@ -6,7 +6,8 @@
 void createStartupForms();
 
 // What the hub's first paint needs and what can start before the application
-// object: the font configuration and the hub's ten pictures, each loaded on a
-// worker thread of its own while the application connects to the window system
-// and the windows are created. Called first thing in main().
+// object: the font configuration and the hub's ten pictures, handed to the
+// worker (platform/AheadWorker.h), which does them while the application
+// connects to the window system and the windows are created. Called first thing
+// in main(), once the worker is made and before the application takes it over.
 void startAheadOfWindows();

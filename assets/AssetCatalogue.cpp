@@ -51,7 +51,7 @@ struct AheadPicture
 {
     QString key;
     QByteArray bytes;
-    std::future<QImage> scans;
+    AheadValue<QImage> scans;
 };
 
 std::vector<AheadPicture> &aheadPictures()
@@ -64,7 +64,7 @@ std::vector<AheadPicture> &aheadPictures()
 struct AheadIcon
 {
     QString key;
-    std::future<QImage> image;
+    AheadValue<QImage> image;
 };
 
 std::vector<AheadIcon> &aheadIcons()
@@ -137,7 +137,8 @@ QByteArray data(const QString &key)
 std::unique_ptr<JpegPicture> windowPicture(const QString &key)
 {
     if (std::optional<AheadPicture> picture = takeAhead(aheadPictures(), key))
-        return std::make_unique<JpegPicture>(std::move(picture->bytes), std::move(picture->scans));
+        return std::make_unique<JpegPicture>(std::move(picture->bytes),
+                                             [scans = std::move(picture->scans)] { return scans.get(); });
     return std::make_unique<JpegPicture>(data(key));
 }
 
@@ -147,15 +148,8 @@ void decodeAhead(const QStringList &keys)
         QByteArray bytes = data(key);
         if (bytes.isEmpty())
             continue;
-        auto scans = std::make_shared<std::promise<QImage>>();
-        aheadPictures().push_back({key, bytes, scans->get_future()});
-        AheadWorker::post([bytes = std::move(bytes), scans] {
-            try {
-                scans->set_value(Jpeg::decode(bytes));
-            } catch (...) {
-                scans->set_exception(std::current_exception());
-            }
-        });
+        AheadValue<QImage> scans = AheadWorker::compute<QImage>([bytes] { return Jpeg::decode(bytes); });
+        aheadPictures().push_back({key, std::move(bytes), std::move(scans)});
     }
 }
 
@@ -165,15 +159,8 @@ void decodeIconsAhead(const QStringList &keys)
         QByteArray bytes = data(key);
         if (bytes.isEmpty())
             continue;
-        auto image = std::make_shared<std::promise<QImage>>();
-        aheadIcons().push_back({key, image->get_future()});
-        AheadWorker::postNext([bytes = std::move(bytes), image] {
-            try {
-                image->set_value(decodeIcon(bytes));
-            } catch (...) {
-                image->set_exception(std::current_exception());
-            }
-        });
+        AheadValue<QImage> image = AheadWorker::compute<QImage>([bytes] { return decodeIcon(bytes); }, true);
+        aheadIcons().push_back({key, std::move(image)});
     }
 }
 

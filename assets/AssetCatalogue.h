@@ -39,16 +39,19 @@ QByteArray data(const QString &key);
 // A window picture with only its header read. Raises "JPEG-Fehler #n" on a bad header.
 std::unique_ptr<JpegPicture> windowPicture(const QString &key);
 
-// Starts decoding these window pictures, in this order, on a worker thread of
-// their own; it needs no application object. The first windowPicture() for each
-// of these keys takes its scans from that worker, waiting on first use, so each
-// picture is still decoded once. Meant for the pictures that are painted as soon
-// as the program starts; any other picture stays undecoded until its first paint.
+// Hands decoding these window pictures, in this order, to the worker
+// (platform/AheadWorker.h); it needs no application object. The first
+// windowPicture() for each of these keys takes its scans from there: on first
+// use it waits while the worker decodes them, or decodes them itself when the
+// worker has not started them, so each picture is still decoded once. Meant for
+// the pictures that are painted as soon as the program starts; any other
+// picture stays undecoded until its first paint.
 void decodeAhead(const QStringList &keys);
 
-// Starts decoding these icons (MAINICON for the application's) on the worker,
+// Hands decoding these icons (MAINICON for the application's) to the worker,
 // ahead of the pictures waiting there. Qt reads icons with a plug-in, so this
-// needs the application object. The first use of each icon takes the result.
+// needs the application object. The first use of each icon takes the result,
+// decoding it then when the worker has not.
 void decodeIconsAhead(const QStringList &keys);
 
 // A window's own icon; a window without one gets the application icon.

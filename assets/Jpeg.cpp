@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <atomic>
+#include <utility>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -119,7 +120,7 @@ int decodeCount()
 
 JpegPicture::JpegPicture(QByteArray data) : bytes(std::move(data)), header(Jpeg::readHeader(bytes)) {}
 
-JpegPicture::JpegPicture(QByteArray data, std::future<QImage> scans)
+JpegPicture::JpegPicture(QByteArray data, std::function<QImage()> scans)
     : bytes(std::move(data)), header(Jpeg::readHeader(bytes)), pending(std::move(scans))
 {
 }
@@ -128,7 +129,7 @@ const QImage &JpegPicture::image() const
 {
     if (decoded.isNull() && !failed) {
         failed = true;
-        decoded = pending.valid() ? pending.get() : Jpeg::decode(bytes);
+        decoded = pending ? std::exchange(pending, nullptr)() : Jpeg::decode(bytes);
         failed = false;
     }
     return decoded;

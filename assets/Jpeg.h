@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <future>
+#include <functional>
 
 namespace Jpeg {
 
@@ -46,9 +46,10 @@ class JpegPicture
 {
 public:
     explicit JpegPicture(QByteArray data);
-    // A picture whose scans are being decoded elsewhere: the first use waits for
-    // them instead of decoding, and takes their error if they failed.
-    JpegPicture(QByteArray data, std::future<QImage> scans);
+    // A picture whose scans are decoded elsewhere: the first use takes them from
+    // there (which may decode them, or wait for them) instead of decoding, and
+    // takes their error if they failed.
+    JpegPicture(QByteArray data, std::function<QImage()> scans);
 
     int width() const { return header.width; }
     int height() const { return header.height; }
@@ -63,6 +64,6 @@ private:
     QByteArray bytes;
     Jpeg::Header header;
     mutable QImage decoded;
-    mutable std::future<QImage> pending;
+    mutable std::function<QImage()> pending;
     mutable bool failed = false;
 };

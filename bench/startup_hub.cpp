@@ -49,8 +49,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    auto worker = std::make_unique<AheadWorker>();
     startAheadOfWindows();
-    Application app(argc, argv);
+    Application app(argc, argv, std::move(worker));
     createStartupForms();
     auto *hub = reinterpret_cast<QWidget *>(Form1);
     FirstPaint watcher(hub);

@@ -1,80 +1,135 @@
 #include "platform/AheadWorker.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <system_error>
 
 namespace {
 
-class Worker
-{
-public:
-    ~Worker()
-    {
-        {
-            std::lock_guard lock(mutex);
-            closing = true;
-        }
-        wake.notify_one();
-        if (thread.joinable())
-            thread.join();
-    }
-
-    void post(std::function<void()> job, bool next)
-    {
-        {
-            std::lock_guard lock(mutex);
-            (next ? nextJobs : jobs).push_back(std::move(job));
-            if (!thread.joinable())
-                thread = std::thread([this] { run(); });
-        }
-        wake.notify_one();
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return closing || !nextJobs.empty() || !jobs.empty(); });
-            auto &queue = nextJobs.empty() ? jobs : nextJobs;
-            if (queue.empty())
-                return;
-            std::function<void()> job = std::move(queue.front());
-            queue.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> nextJobs;
-    std::deque<std::function<void()>> jobs;
-    bool closing = false;
-    std::thread thread;
-};
-
-Worker &worker()
-{
-    static Worker instance;
-    return instance;
-}
+// Made, handed over and ended on the user-interface thread only.
+AheadWorker *current = nullptr;
 
 } // namespace
 
-namespace AheadWorker {
+AheadTask::AheadTask(std::function<void()> job) : job(std::move(job)) {}
 
-void post(std::function<void()> job)
+bool AheadTask::claim()
 {
-    worker().post(std::move(job), false);
+    std::lock_guard lock(mutex);
+    if (state != State::Pending)
+        return false;
+    state = State::Running;
+    return true;
 }
 
-void postNext(std::function<void()> job)
+void AheadTask::runClaimed()
 {
-    worker().post(std::move(job), true);
+    std::exception_ptr raised;
+    try {
+        job();
+    } catch (...) {
+        raised = std::current_exception();
+    }
+    {
+        std::lock_guard lock(mutex);
+        error = raised;
+        job = nullptr;
+        state = State::Done;
+    }
+    finished.notify_all();
 }
 
-} // namespace AheadWorker
+void AheadTask::complete()
+{
+    if (claim()) {
+        runClaimed();
+    } else {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return state == State::Done; });
+    }
+    std::lock_guard lock(mutex);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool AheadTask::isDone() const
+{
+    std::lock_guard lock(mutex);
+    return state == State::Done;
+}
+
+AheadWorker::AheadWorker() : previous(current)
+{
+    current = this;
+    try {
+        thread = std::thread([this] { run(); });
+    } catch (const std::system_error &) {
+        // No thread: the work is done on the spot when it is needed.
+    }
+}
+
+AheadWorker::~AheadWorker()
+{
+    {
+        std::lock_guard lock(mutex);
+        closing = true;
+        nextTasks.clear();
+        tasks.clear();
+    }
+    wake.notify_one();
+    if (thread.joinable())
+        thread.join();
+    if (current == this)
+        current = previous;
+}
+
+AheadWorker *AheadWorker::instance()
+{
+    return current;
+}
+
+std::shared_ptr<AheadTask> AheadWorker::post(std::function<void()> job)
+{
+    if (current)
+        return current->add(std::move(job), false);
+    return std::make_shared<AheadTask>(std::move(job));
+}
+
+std::shared_ptr<AheadTask> AheadWorker::postNext(std::function<void()> job)
+{
+    if (current)
+        return current->add(std::move(job), true);
+    return std::make_shared<AheadTask>(std::move(job));
+}
+
+std::shared_ptr<AheadTask> AheadWorker::add(std::function<void()> job, bool next)
+{
+    auto task = std::make_shared<AheadTask>(std::move(job));
+    if (!thread.joinable())
+        return task;
+    {
+        std::lock_guard lock(mutex);
+        if (closing)
+            return task;
+        (next ? nextTasks : tasks).push_back(task);
+    }
+    wake.notify_one();
+    return task;
+}
+
+void AheadWorker::run()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return closing || !nextTasks.empty() || !tasks.empty(); });
+        if (closing)
+            return;
+        auto &queue = nextTasks.empty() ? tasks : nextTasks;
+        std::shared_ptr<AheadTask> task = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        // The user-interface thread may have needed it already and run it.
+        if (task->claim())
+            task->runClaimed();
+        task.reset();
+        lock.lock();
+    }
+}

@@ -61,7 +61,9 @@ int &programNameOnly(int argc, char **argv)
 
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(programNameOnly(argc, argv), programArgv)
+Application::Application(int &argc, char **argv, std::unique_ptr<AheadWorker> handedOver)
+    : QApplication(programNameOnly(argc, argv), programArgv),
+      worker(handedOver ? std::move(handedOver) : std::make_unique<AheadWorker>())
 {
     setQuitOnLastWindowClosed(false);
     setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
@@ -105,6 +107,7 @@ void Application::watchTerminationSignals()
 
 Application::~Application()
 {
+    worker.reset();
     destroyForms();
 }
 

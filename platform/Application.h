@@ -2,20 +2,26 @@
 
 #include <QApplication>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "platform/AheadWorker.h"
 
 class Form;
 class QSessionManager;
 
-// The application object: owns the start-up windows, runs the event loop, shows
-// every error that escapes a handler, and tells the game window when the whole
-// program is minimized or restored.
+// The application object: owns the start-up windows and the worker of the work
+// done ahead, runs the event loop, shows every error that escapes a handler, and
+// tells the game window when the whole program is minimized or restored.
 class Application : public QApplication
 {
     Q_OBJECT
 
 public:
-    Application(int &argc, char **argv);
+    // Takes over the worker that main() handed the work ahead to, or makes one.
+    Application(int &argc, char **argv, std::unique_ptr<AheadWorker> handedOver = nullptr);
+    // Ends the worker (what it has not started is dropped, what it has is
+    // waited for) while Qt's windowing still stands, then destroys the windows.
     ~Application() override;
 
     static Application *instance();
@@ -67,6 +73,7 @@ private:
     bool programMinimized() const;
     void noteWindowState();
 
+    std::unique_ptr<AheadWorker> worker;
     std::vector<Form *> forms;
     bool terminating = false;
     bool minimizedNow = false;

@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <fontconfig/fontconfig.h>
-#include <future>
 
 #include "platform/AheadWorker.h"
 
@@ -39,10 +38,10 @@ QStringList listInstalledDesignFamilies()
     return installed;
 }
 
-// Set while the configuration and the design faces are being looked up on the worker.
-std::shared_future<QStringList> &installedAhead()
+// Set once the configuration and the design faces are handed to the worker.
+AheadValue<QStringList> &installedAhead()
 {
-    static std::shared_future<QStringList> installed;
+    static AheadValue<QStringList> installed;
     return installed;
 }
 
@@ -80,19 +79,17 @@ void loadFontConfigurationAhead()
 {
     if (installedAhead().valid())
         return;
-    auto done = std::make_shared<std::promise<QStringList>>();
-    installedAhead() = done->get_future().share();
     // FcInit loads the configuration once per process; Qt's later call finds it.
-    AheadWorker::post([done] {
+    installedAhead() = AheadWorker::compute<QStringList>([] {
         FcInit();
-        done->set_value(listInstalledDesignFamilies());
+        return listInstalledDesignFamilies();
     });
 }
 
 void awaitFontConfiguration()
 {
     if (installedAhead().valid())
-        installedAhead().wait();
+        installedAhead().get();
 }
 
 void listFontsAhead()

@@ -24,11 +24,13 @@ QFont designFont(const QString &designFamily, int pixels, int weight = QFont::No
 // design faces are installed. Qt's font database later finds the configuration loaded.
 void loadFontConfigurationAhead();
 
-// Waits until the configuration loaded ahead is in place; returns at once when
-// none was started. The application object waits here before its first font.
+// Waits until the configuration loaded ahead is in place, or loads it here when
+// the worker has not started it; returns at once when none was handed to the
+// worker. The application object waits here before its first font.
 void awaitFontConfiguration();
 
 // Once the application object exists: when the configuration was loaded ahead,
 // the worker next fills Qt's font database (its list of every installed face),
-// which the first font a window loads would otherwise wait for.
+// which the first font a window loads would otherwise wait for. Without a worker
+// thread, or once the application ends, Qt lists them when it needs them.
 void listFontsAhead();

@@ -1,6 +1,7 @@
 #include "assets/AssetCatalogue.h"
 #include "platform/AppError.h"
 #include "controls/Picture.h"
+#include "platform/AheadWorker.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -394,6 +395,8 @@ void AssetTest::picturesDecodedAheadAreDecodedOnce()
     const QImage banner = Jpeg::decode(AssetCatalogue::data("Form1.Image1"));
     const QImage bottle = Jpeg::decode(AssetCatalogue::data("Form1.Image6"));
     const int before = Jpeg::decodeCount();
+    AheadWorker worker;
+    QVERIFY(worker.hasThread());
     AssetCatalogue::decodeAhead({"Form1.Image1", "Form1.Image6"});
     const auto first = AssetCatalogue::windowPicture("Form1.Image1");
     const auto second = AssetCatalogue::windowPicture("Form1.Image6");
@@ -414,6 +417,8 @@ void AssetTest::iconsDecodedAheadAreTheIconsDecodedOnTheSpot()
     const QImage main = AssetCatalogue::decodeIcon(AssetCatalogue::data("MAINICON"));
     const QImage options = AssetCatalogue::decodeIcon(AssetCatalogue::data("OptionsDlg.Icon"));
     QCOMPARE(main.size(), QSize(32, 32));
+    AheadWorker worker;
+    QVERIFY(worker.hasThread());
     AssetCatalogue::decodeIconsAhead({"OptionsDlg.Icon", "MAINICON"});
     QCOMPARE(AssetCatalogue::windowIcon("OptionsDlg.Icon").pixmap(32, 32).toImage(),
              QPixmap::fromImage(options).toImage());

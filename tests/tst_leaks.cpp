@@ -1,7 +1,10 @@
 // A long visit in little: the game window opened, played and closed 200 times,
 // every window shown and hidden 200 times, every asset decoded again and again.
 // The heap in use must not grow from round to round, and in the sanitizer build
-// LeakSanitizer checks at exit that nothing was lost.
+// LeakSanitizer, the judge of leaks, checks at exit that nothing was lost. The
+// test runs with glibc's thread cache of freed chunks switched off
+// (GLIBC_TUNABLES=glibc.malloc.tcache_count=0, set by CTest): glibc counts the
+// chunks held there as in use, and a long run fills that cache slowly.
 
 #include "Trigger.h"
 
@@ -37,31 +40,14 @@ namespace {
 
 constexpr int rounds = 200;
 
-#ifndef KIRMES_ASAN
-// glibc's mallinfo2() counts the freed chunks held in the thread's cache (the
-// tcache: 7 of each of the 64 sizes up to 1032 bytes, some 240 KB) as in use,
-// and a long run fills that cache slowly; filled before every reading, it
-// weighs the same in every reading.
-void fillMallocCache()
-{
-    constexpr int perSize = 7;
-    for (std::size_t size = 24; size <= 1032; size += 16) {
-        void *volatile chunks[perSize];
-        for (int i = 0; i < perSize; ++i)
-            chunks[i] = std::malloc(size);
-        for (int i = 0; i < perSize; ++i)
-            std::free(chunks[i]);
-    }
-}
-#endif
-
+// The chunks in use in every arena and those mapped on their own (large pictures).
 long long heapInUse()
 {
 #ifdef KIRMES_ASAN
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else
-    fillMallocCache();
-    return static_cast<long long>(mallinfo2().uordblks);
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long long>(heap.uordblks + heap.hblkhd);
 #endif
 }
 
@@ -105,6 +91,21 @@ private slots:
 
 void LeakTest::initTestCase()
 {
+    QCOMPARE(qgetenv("GLIBC_TUNABLES"), QByteArray("glibc.malloc.tcache_count=0"));
+#ifndef KIRMES_ASAN
+    // Small chunks freed go back to the arena, where they count as free, not
+    // into a thread cache, where 7 of each size would still count as in use.
+    constexpr int count = 8;
+    constexpr std::size_t size = 1000;
+    void *chunks[count];
+    for (void *&chunk : chunks)
+        chunk = std::malloc(size);
+    const std::size_t held = mallinfo2().uordblks;
+    for (void *chunk : chunks)
+        std::free(chunk);
+    const std::size_t freed = held - mallinfo2().uordblks;
+    QVERIFY2(freed >= count * size, qPrintable(QStringLiteral("%1 of %2 bytes freed").arg(freed).arg(count * size)));
+#endif
     // Offscreen windows cannot be raised nor hint their sizes; thousands of notes of that say nothing.
     static QtMessageHandler forward = nullptr;
     forward = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {

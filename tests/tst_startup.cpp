@@ -1,16 +1,23 @@
 // The program's start: what a visitor types after the program's name changes
-// nothing, and a window that cannot be made ends the program with the error box
-// and a failure status instead of a crash.
+// nothing, a window that cannot be made ends the program with the error box
+// and a failure status instead of a crash, and the windows' design faces are
+// the desktop's where it has them, looked up ahead or on the spot.
 
 #include "ErrorBoxCatcher.h"
 
+#include "platform/AheadWorker.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 
-#include <QFontDatabase>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <future>
 
 namespace {
 
@@ -18,6 +25,63 @@ namespace {
 // would change the windows if Qt were handed them.
 QTemporaryFile styleSheet;
 QByteArray styleSheetPath;
+
+// The faces fontconfig lists under a family, each as its first family name and
+// its file, between them a tab.
+QStringList listedFaces(const char *family)
+{
+    QStringList faces;
+    FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8 *first = nullptr;
+        FcChar8 *file = nullptr;
+        FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &first);
+        FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file);
+        faces << QStringLiteral("%1\t%2").arg(QString::fromUtf8(reinterpret_cast<const char *>(first)),
+                                             QString::fromUtf8(reinterpret_cast<const char *>(file)));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return faces;
+}
+
+// A process of its own for each lookup, as fontconfig loads its configuration
+// once per process: the face used for Arial, looked up ahead on the worker (as
+// main() starts it) or on the spot, then what fontconfig lists as Arial and as
+// Liberation Sans, printed for the test.
+const char designFaceLookup[] = "--design-face";
+
+int lookUpDesignFace(const char *how)
+{
+    std::unique_ptr<AheadWorker> worker;
+    if (std::strcmp(how, "ahead") == 0) {
+        worker = std::make_unique<AheadWorker>();
+        if (!worker->hasThread())
+            return 2;
+        loadFontConfigurationAhead();
+        // Jobs run in turn: once this one is done, the worker has done the lookup.
+        std::promise<void> behind;
+        AheadWorker::post([&behind] { behind.set_value(); });
+        if (behind.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            return 3;
+    }
+    const QString used = installedFamily(QStringLiteral("Arial"));
+    for (const QString &face : listedFaces("Arial") + listedFaces("Liberation Sans"))
+        std::printf("listed: %s\n", qPrintable(face));
+    std::printf("used: %s\n", qPrintable(used));
+    return 0;
+}
+
+// The folder of the desktop's Liberation Sans, which the test's configuration lists alone.
+QString liberationFolder()
+{
+    const QStringList faces = listedFaces("Liberation Sans");
+    return faces.isEmpty() ? QString() : QFileInfo(faces.first().section(QLatin1Char('\t'), 1)).absolutePath();
+}
 
 } // namespace
 
@@ -30,7 +94,8 @@ private slots:
     void failedWindowEndsTheProgramWithErrorBox();
     void designFacesWhenInstalled_data();
     void designFacesWhenInstalled();
-    void installedDesignFacesAsQtListsThem();
+    void designFaceFromFontconfig_data();
+    void designFaceFromFontconfig();
 };
 
 void StartupTest::commandLineOptionsChangeNothing()
@@ -86,20 +151,69 @@ void StartupTest::designFacesWhenInstalled()
     QCOMPARE(installedFamily(design, installed), used);
 }
 
-void StartupTest::installedDesignFacesAsQtListsThem()
+void StartupTest::designFaceFromFontconfig_data()
 {
-    // The windows learn which design faces the desktop has from fontconfig, before
-    // Qt's font database exists; the answer is the one that database gives.
-    const QStringList families = QFontDatabase::families();
-    QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
-    QVERIFY(families.contains(QStringLiteral("DejaVu Sans")));
-    for (const QString &design : {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("MS Sans Serif"),
-                                 QStringLiteral("arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Garamond")})
-        QCOMPARE(installedFamily(design), installedFamily(design, families));
+    QTest::addColumn<bool>("arialInstalled");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("Arial installed, looked up ahead") << true << "ahead" << "Arial";
+    QTest::newRow("Arial installed, looked up on the spot") << true << "spot" << "Arial";
+    QTest::newRow("Arial missing, looked up ahead") << false << "ahead" << "Liberation Sans";
+    QTest::newRow("Arial missing, looked up on the spot") << false << "spot" << "Liberation Sans";
+}
+
+void StartupTest::designFaceFromFontconfig()
+{
+    QFETCH(bool, arialInstalled);
+    QFETCH(QString, how);
+    QFETCH(QString, used);
+    // A desktop with only the Liberation faces; where Arial is installed, the
+    // regular Liberation Sans faces are listed as Arial instead.
+    const QString folder = liberationFolder();
+    QVERIFY2(!folder.isEmpty(), "Liberation Sans is not installed");
+    QTemporaryDir fixture;
+    QVERIFY(fixture.isValid());
+    QFile configuration(fixture.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(configuration.open(QIODevice::WriteOnly));
+    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n")
+                       .arg(folder.toHtmlEscaped(), fixture.filePath(QStringLiteral("cache")).toHtmlEscaped());
+    if (arialInstalled)
+        text += QStringLiteral("  <match target=\"scan\">\n"
+                               "    <test name=\"family\"><string>Liberation Sans</string></test>\n"
+                               "    <edit name=\"family\" mode=\"assign\" binding=\"same\"><string>Arial</string></edit>\n"
+                               "  </match>\n");
+    text += QStringLiteral("</fontconfig>\n");
+    QVERIFY(configuration.write(text.toUtf8()) > 0);
+    configuration.close();
+
+    QProcess lookup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), configuration.fileName());
+    lookup.setProcessEnvironment(environment);
+    lookup.start(QCoreApplication::applicationFilePath(), {QLatin1String(designFaceLookup), how});
+    QVERIFY2(lookup.waitForFinished(60000), "the lookup did not end within a minute");
+    const QString output = QString::fromUtf8(lookup.readAllStandardOutput());
+    QVERIFY2(lookup.exitStatus() == QProcess::NormalExit && lookup.exitCode() == 0,
+             qPrintable(QString::fromUtf8(lookup.readAllStandardError())));
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    // The fixture first: fontconfig lists a face whose first family is Arial
+    // exactly when Arial counts as installed, and Liberation Sans in any case.
+    const auto listedAs = [&lines](const QString &family) {
+        return std::count_if(lines.begin(), lines.end(), [&family](const QString &line) {
+            return line.startsWith(QStringLiteral("listed: %1\t").arg(family));
+        });
+    };
+    QVERIFY2((listedAs(QStringLiteral("Arial")) > 0) == arialInstalled, qPrintable(output));
+    QVERIFY2(arialInstalled || listedAs(QStringLiteral("Liberation Sans")) > 0, qPrintable(output));
+    QCOMPARE(lines.last(), QStringLiteral("used: %1").arg(used));
 }
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], designFaceLookup) == 0)
+        return lookUpDesignFace(argv[2]);
     if (!styleSheet.open())
         return 1;
     styleSheet.write("QWidget { background: red; }");
