@@ -1,6 +1,7 @@
 # Sourced by the real-window tests and benchmarks: a virtual X display of our own
 # with a window manager, openbox unless another is named. The caller keeps a pids
-# array and kills what is in it when it ends, and calls stop_desktop_sessions.
+# array and kills what is in it when it ends; where it starts KWin or mutter it
+# also calls stop_desktop_sessions, which ends their sessions as a whole.
 #   start_desktop FIRST_DISPLAY_NUMBER [SCREEN_SIZE] [openbox|metacity|kwin|mutter]
 # sets DISPLAY to the first free display from that number on, and returns only
 # once the window manager has announced itself under its own name.
