@@ -1,9 +1,11 @@
 # Sourced by the real-window tests and benchmarks: a virtual X display of our own
 # with a window manager, openbox unless another is named. The caller keeps a pids
-# array and kills what is in it when it ends.
-#   start_desktop FIRST_DISPLAY_NUMBER [SCREEN_SIZE] [openbox|metacity]
+# array and kills what is in it when it ends; where it starts KWin or mutter it
+# also calls stop_desktop_sessions, which ends their sessions as a whole.
+#   start_desktop FIRST_DISPLAY_NUMBER [SCREEN_SIZE] [openbox|metacity|kwin|mutter]
 # sets DISPLAY to the first free display from that number on, and returns only
 # once the window manager has announced itself under its own name.
+desktop_sessions=()
 start_desktop() {
   local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n
   german_locale || return 1
@@ -17,10 +19,55 @@ start_desktop() {
   case $wm in
     # metacity keeps its settings in memory: nothing is written to the user's dconf.
     metacity) GSETTINGS_BACKEND=memory metacity >/dev/null 2>&1 & ;;
+    # KWin without compositing (no GPU here), on a session bus of its own: its
+    # shortcut daemon (kglobalaccel, which the bus starts) grabs Alt+F4 on this
+    # display, not on the user's. Its settings files go to our own folder.
+    kwin) desktop_session "$wm" env KWIN_COMPOSE=N kwin_x11 --replace ;;
+    # mutter as GNOME's X11 window manager, on a session bus of its own so that
+    # it takes no names on the user's bus, with its settings in memory.
+    mutter) desktop_session "$wm" env GSETTINGS_BACKEND=memory mutter --x11 --replace ;;
     *) openbox >/dev/null 2>&1 & ;;
   esac
   pids+=($!)
-  running_window_manager "$wm"
+  running_window_manager "$(announced_name "$wm")"
+}
+
+# The name each window manager announces on the root window's check window.
+announced_name() {
+  case $1 in
+    kwin) echo KWin ;;
+    mutter) echo Mutter ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# Starts a window manager in a session of its own (setsid) with its own session bus
+# (dbus-run-session), so that it, the bus and whatever the bus starts for it share
+# one process group, which stop_desktop_sessions ends as a whole.
+desktop_session() { # name command...
+  local name=$1 home
+  shift
+  home=$(mktemp -d)
+  desktop_homes+=("$home")
+  mkdir -m 700 "$home/runtime"
+  XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+    XDG_RUNTIME_DIR=$home/runtime setsid dbus-run-session -- "$@" >"$home/$name.log" 2>&1 &
+  desktop_sessions+=($!)
+}
+desktop_homes=()
+
+# Ends each window manager's session with everything in it, waiting up to two
+# seconds for them to go, and removes their folders.
+stop_desktop_sessions() {
+  local group
+  for group in "${desktop_sessions[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+  for group in "${desktop_sessions[@]}"; do
+    for _ in $(seq 20); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "-$group" 2>/dev/null || true
+  done
+  desktop_sessions=()
+  rm -rf "${desktop_homes[@]}"
+  desktop_homes=()
 }
 
 # Waits up to ten seconds until the window manager that runs on DISPLAY announces

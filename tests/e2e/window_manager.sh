@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program's windows under a desktop's window manager, as a user meets them:
-# openbox, which ignores most Motif hints, or metacity, which follows them.
-# Driven with xdotool and read back from the X server (window properties, the
-# cursor it shows, the hints it maps). Starts its own display and stops it.
-#   window_manager.sh <path to the Kirmes program> <openbox|metacity>
+# openbox, which ignores most Motif hints; metacity, which follows them; KWin
+# (KDE) and mutter (GNOME), each with a policy of its own where the tables below
+# say so. Driven with xdotool and read back from the X server (window properties,
+# the cursor it shows, the hints it maps). Starts its own display and window
+# manager and stops them with everything they started.
+#   window_manager.sh <path to the Kirmes program> <openbox|metacity|kwin|mutter>
 set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$1
@@ -14,6 +16,7 @@ pids=()
 checked=0
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_desktop_sessions
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,7 +28,7 @@ fail() {
 ok() { checked=$((checked + 1)); echo "ok - $wm: $*"; }
 
 start_desktop 200 1280x1024 "$wm" || fail "the window manager did not come up"
-ok "the window manager that runs announces itself as $wm"
+ok "the window manager that runs announces itself as $(announced_name "$wm")"
 
 XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -42,19 +45,22 @@ buttons() {
   [[ $actions == *_NET_WM_ACTION_MAXIMIZE_* ]] && list+="maximize "
   echo "${list% }"
 }
-# The buttons each window's Part gives it. Where the window manager offers other
+# The buttons each window gives itself. Where the window manager offers other
 # ones, the table says which and why.
 expected_buttons() {
   case "$wm:$1" in
-    # A gallery held at its size cannot be maximised: both managers drop the button.
+    # A gallery held at its size cannot be maximised: every manager drops the button.
     *:gallery) echo "close minimize" ;;
     # openbox ignores the Motif hints' minimise and maximise: it offers minimise on
     # every window without a parent (the fixed dialogs too) and maximise on every
-    # sizeable one.
+    # sizeable one. KWin ignores them too, by design, with the same result.
     openbox:hub | openbox:game | openbox:farewell) echo "close minimize maximize" ;;
     openbox:day | openbox:calculator | openbox:map | openbox:dialog) echo "close minimize" ;;
-    # The farewell dialog has no buttons, but closing wins: the window system's
-    # close needs the close function, and both managers draw its button with it.
+    kwin:hub | kwin:game | kwin:farewell) echo "close minimize maximize" ;;
+    kwin:day | kwin:calculator | kwin:map | kwin:dialog) echo "close minimize" ;;
+    # metacity and mutter follow the Motif hints. The farewell dialog has no
+    # buttons, but closing wins: the window system's close needs the close
+    # function, and both managers draw its button with it.
     *) echo "close" ;;
   esac
 }
@@ -196,16 +202,38 @@ time_changes() {
 xdotool mousemove --window "$game" 145 $((menu + 509)) click 1
 sleep 0.3
 time_changes || fail "the time does not run after Spiel starten"
-xdotool windowminimize "$game"
+# How the user puts the game window away, and brings it back. mutter refuses a
+# minimize request for a window that offers no minimize function (the game window
+# has none): there the program goes away with the desktop shown, which hides every
+# window as GNOME's "hide all normal windows" does.
+case $wm in
+  mutter)
+    xdotool windowminimize "$game"
+    sleep 0.4
+    xprop -id "$game" WM_STATE | grep -q Normal || fail "mutter minimised the game window, which offers no minimize function"
+    time_changes || fail "the time stands after a minimize request that mutter refused"
+    ok "mutter refuses to minimise the game window, which offers no minimize function, and the game runs on"
+    put_away() { wmctrl -k on; }
+    bring_back() { wmctrl -k off; xdotool windowactivate "$game" >/dev/null 2>&1 || true; }
+    ;;
+  *)
+    put_away() { xdotool windowminimize "$game"; }
+    bring_back() { xdotool windowactivate "$game" >/dev/null 2>&1 || true; }
+    ;;
+esac
+put_away
 sleep 0.4
 xprop -id "$game" WM_STATE | grep -q Iconic || fail "the game window was not minimised"
 sleep 16
-xdotool windowactivate "$game" >/dev/null 2>&1 || true
+bring_back
 for _ in $(seq 30); do xprop -id "$game" WM_STATE | grep -q Normal && break; sleep 0.1; done
 xprop -id "$game" WM_STATE | grep -q Normal || fail "the game window was not restored"
 sleep 0.3
 time_changes || fail "after 16 s minimised and a restore the time does not run: it did not stand while minimised"
-ok "with the gallery minimised, the game's time stands while its window is minimised and runs once restored"
+case $wm in
+  mutter) ok "with the gallery minimised, the game's time stands while the desktop is shown (the game window iconic) and runs once restored" ;;
+  *) ok "with the gallery minimised, the game's time stands while its window is minimised and runs once restored" ;;
+esac
 check_closes "$game" "the game window"
 
 # Alt+F4 on the hub asks the farewell dialog; Alt+F4 on the dialog is a Ja.
