@@ -11,7 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/Registry.h"
+#include "forms/Registry.h"
 
 #include <QFontDatabase>
 #include <QScopeGuard>
