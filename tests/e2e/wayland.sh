@@ -135,27 +135,48 @@ sys.exit(1)
 PY
 }
 
+# weston's screenshot as $work/screen-<what>.png.
+screenshot() { # what
+  local shots=$work/shots-$1 shot
+  mkdir -p "$shots"
+  rm -f "$shots"/*.png
+  (cd "$shots" && timeout 10 weston-screenshooter >/dev/null 2>&1) || fail "$1: weston-screenshooter failed"
+  shot=$(ls "$shots"/*.png 2>/dev/null | head -1 || true)
+  [ -n "$shot" ] || fail "$1: weston-screenshooter wrote no picture"
+  mv "$shot" "$work/screen-$1.png"
+}
+keep_screenshot() { # what
+  cp "$work/screen-$1.png" "/tmp/kirmes-wayland-$1.png"
+  echo "/tmp/kirmes-wayland-$1.png"
+}
+
 # Takes weston's screenshot until the hub is in it (ten seconds at most) and
 # sets x, y and share to where and how well it matched.
 hub_in_screenshot() { # what
-  local shots=$work/shots-$1 found=""
-  mkdir -p "$shots"
+  local found
   for _ in $(seq 10); do
-    rm -f "$shots"/*.png
-    (cd "$shots" && timeout 10 weston-screenshooter >/dev/null 2>&1) || fail "$1: weston-screenshooter failed"
-    local shot
-    shot=$(ls "$shots"/*.png 2>/dev/null | head -1 || true)
-    [ -n "$shot" ] || fail "$1: weston-screenshooter wrote no picture"
-    cp "$shot" "$work/screen-$1.png"
-    found=$(find_hub "$shot" || true)
+    kill -0 "$kirmes" 2>/dev/null || fail "$1: the program ended without showing the hub"
+    screenshot "$1"
+    found=$(find_hub "$work/screen-$1.png" || true)
     [ -n "$found" ] && { read -r x y share <<<"$found"; return 0; }
     sleep 1
   done
-  cp "$work/screen-$1.png" "/tmp/kirmes-wayland-$1.png"
-  fail "$1: the hub is not on weston's screen (last screenshot in /tmp/kirmes-wayland-$1.png)"
+  fail "$1: the hub is not on weston's screen (last screenshot in $(keep_screenshot "$1"))"
+}
+
+# The hub of the run before has left weston's screen (its window fades out after
+# the program ends), so a hub found next is the next run's.
+screen_without_hub() { # what
+  for _ in $(seq 10); do
+    screenshot "$1-before"
+    find_hub "$work/screen-$1-before.png" >/dev/null || return 0
+    sleep 1
+  done
+  fail "$1: the hub of the run before stays on weston's screen ($(keep_screenshot "$1-before"))"
 }
 
 # (2) Wayland named by the user: the program starts natively, nothing on XWayland.
+screen_without_hub wayland
 start_program wayland DISPLAY="$xdisplay" QT_QPA_PLATFORM=wayland
 hub_in_screenshot wayland
 [ -z "$(hub_on_x || true)" ] || fail "with QT_QPA_PLATFORM=wayland the hub went to XWayland"
@@ -166,6 +187,7 @@ stop_program "the native run"
 
 # (3) A Wayland-only system: no X display, no platform named; the program falls
 # back to Wayland and shows the hub.
+screen_without_hub wayland-only
 start_program wayland-only -u DISPLAY
 hub_in_screenshot wayland-only
 ok "with no X display and no platform named the program falls back to Wayland and shows the hub at $x,$y ($share)"
