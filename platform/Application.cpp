@@ -46,8 +46,8 @@ void onTerminationSignal(int)
 }
 
 // The program takes no command-line arguments: Qt is handed only the program's
-// name, so that its own options (-stylesheet, -reverse, -qwindowtitle ...)
-// cannot change the windows, and the choice of window system.
+// name and the choice of window system, so that its own options (-stylesheet,
+// -reverse, -qwindowtitle ...) cannot change the windows.
 int programArgc = 1;
 char *programArgv[4] = {nullptr, nullptr, nullptr, nullptr};
 
