@@ -46,23 +46,37 @@ void onTerminationSignal(int)
 }
 
 // The program takes no command-line arguments: Qt is handed only the program's
-// name, so that its own options (-stylesheet, -reverse, -qwindowtitle ...)
-// cannot change the windows.
+// name and the choice of window system, so that its own options (-stylesheet,
+// -reverse, -qwindowtitle ...) cannot change the windows.
 int programArgc = 1;
-char *programArgv[2] = {nullptr, nullptr};
+char *programArgv[4] = {nullptr, nullptr, nullptr, nullptr};
 
-int &programNameOnly(int argc, char **argv)
+int &qtArguments(int argc, char **argv)
 {
     static char fallbackName[] = "Kirmes";
     programArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
     programArgc = 1;
+    // On a Wayland desktop the windows run through XWayland: there the window
+    // manager places them where they ask, shows only the title-bar buttons they
+    // ask for and tells them when they are minimized. Natively on Wayland the
+    // compositor decides all three. Qt tries the platforms in this order, so a
+    // system without X still starts on Wayland. A platform the user names in
+    // QT_QPA_PLATFORM is kept. The choice goes to this process alone, not to the
+    // programs it starts (the browser).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        static char platformOption[] = "-platform";
+        static char platforms[] = "xcb;wayland";
+        programArgv[programArgc++] = platformOption;
+        programArgv[programArgc++] = platforms;
+    }
+    programArgv[programArgc] = nullptr;
     return programArgc;
 }
 
 } // namespace
 
 Application::Application(int &argc, char **argv, std::unique_ptr<AheadWorker> handedOver)
-    : QApplication(programNameOnly(argc, argv), programArgv),
+    : QApplication(qtArguments(argc, argv), programArgv),
       worker(handedOver ? std::move(handedOver) : std::make_unique<AheadWorker>())
 {
     setQuitOnLastWindowClosed(false);
