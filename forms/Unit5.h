@@ -27,6 +27,7 @@ public slots:
     void Button1Click();
 
 protected:
+    void createControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
 

@@ -14,12 +14,17 @@ TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
     // it in the Motif hints, and a window manager that honours them (metacity)
     // would then ignore Alt+F4. Where a window manager offers closing only with a
     // close button, it draws one.
+    setObjectName(QStringLiteral("TForm6"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowColour(Qt::white);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm6::createControls()
+{
     ui->setupUi(this);
     applyDesign();
-    setWindowColour(Qt::white);
     resize(460, 299);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 TForm6::~TForm6()

@@ -21,6 +21,7 @@ public slots:
     void Image2MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
 
 protected:
+    void createControls() override;
     void formClose(CloseAction &action) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -12,11 +12,16 @@
 
 TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7)
 {
+    setObjectName(QStringLiteral("TForm7"));
     setWindowFlags(SystemMenuOnly);
-    ui->setupUi(this);
-    applyDesign();
     setWindowColour(Qt::white);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form7.Icon")));
+}
+
+void TForm7::createControls()
+{
+    ui->setupUi(this);
+    applyDesign();
 }
 
 TForm7::~TForm7()

@@ -16,6 +16,9 @@ public:
     explicit TForm7(QWidget *owner = nullptr);
     ~TForm7() override;
 
+protected:
+    void createControls() override;
+
 public slots:
     void Button1Click();
 

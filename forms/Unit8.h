@@ -29,7 +29,12 @@ public:
 public slots:
     void Timer1Timer();
 
+protected:
+    void createControls() override;
+
 private:
+    void showPhotoOfIndex();
+
     Ui::TForm8 *ui;
     QTimer *Timer1;
 };

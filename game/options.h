@@ -24,6 +24,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void createControls() override;
     void fitControlsToText() override;
 
 private:
