@@ -8,13 +8,13 @@
 
 TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
 {
+    setObjectName(QStringLiteral("TForm6"));
     // A title bar without system menu, minimize or maximize. The close function
     // stays, so the window system's close (Alt+F4) reaches the dialog and counts
     // as Ja: a title bar asked for with no button at all would make Qt withdraw
     // it in the Motif hints, and a window manager that honours them (metacity)
     // would then ignore Alt+F4. Where a window manager offers closing only with a
     // close button, it draws one.
-    setObjectName(QStringLiteral("TForm6"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowColour(Qt::white);
     setFocusPolicy(Qt::NoFocus);

@@ -72,8 +72,8 @@ protected:
     // Builds the controls: the window's .ui and what follows it. A window that
     // starts hidden builds them here rather than in its constructor, so that until
     // its first show it has no controls to polish, lay out or load fonts for; its
-    // own state (timers, counters) lives outside the controls and is made in the
-    // constructor.
+    // own state (its name, timers, counters) lives outside the controls and is
+    // made in the constructor.
     virtual void createControls() {}
 
     // Sizes the controls that are measured by their fonts. It runs once, right
