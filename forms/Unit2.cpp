@@ -5,10 +5,15 @@
 
 TForm2::TForm2(QWidget *owner) : Form(owner), ui(new Ui::TForm2)
 {
+    setObjectName(QStringLiteral("TForm2"));
     setWindowFlags(SystemMenuOnly);
+    setWindowColour(buttonFaceColour());
+}
+
+void TForm2::createControls()
+{
     ui->setupUi(this);
     applyDesign();
-    setWindowColour(buttonFaceColour());
 }
 
 TForm2::~TForm2()

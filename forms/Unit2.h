@@ -15,6 +15,9 @@ public:
     explicit TForm2(QWidget *owner = nullptr);
     ~TForm2() override;
 
+protected:
+    void createControls() override;
+
 private:
     Ui::TForm2 *ui;
 };

@@ -5,10 +5,15 @@
 
 TForm3::TForm3(QWidget *owner) : Form(owner), ui(new Ui::TForm3)
 {
+    setObjectName(QStringLiteral("TForm3"));
     setWindowFlags(SystemMenuOnly);
+    setWindowColour(buttonFaceColour());
+}
+
+void TForm3::createControls()
+{
     ui->setupUi(this);
     applyDesign();
-    setWindowColour(buttonFaceColour());
 }
 
 TForm3::~TForm3()

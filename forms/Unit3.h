@@ -15,6 +15,9 @@ public:
     explicit TForm3(QWidget *owner = nullptr);
     ~TForm3() override;
 
+protected:
+    void createControls() override;
+
 private:
     Ui::TForm3 *ui;
 };

@@ -6,11 +6,16 @@
 
 TForm4::TForm4(QWidget *owner) : Form(owner), ui(new Ui::TForm4)
 {
+    setObjectName(QStringLiteral("TForm4"));
     setWindowFlags(SystemMenuOnly);
-    ui->setupUi(this);
-    applyDesign();
     setWindowColour(buttonFaceColour());
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form4.Icon")));
+}
+
+void TForm4::createControls()
+{
+    ui->setupUi(this);
+    applyDesign();
 }
 
 TForm4::~TForm4()

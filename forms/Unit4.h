@@ -15,6 +15,9 @@ public:
     explicit TForm4(QWidget *owner = nullptr);
     ~TForm4() override;
 
+protected:
+    void createControls() override;
+
 private:
     Ui::TForm4 *ui;
 };

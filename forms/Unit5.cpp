@@ -11,11 +11,16 @@
 
 TForm5::TForm5(QWidget *owner) : Form(owner), ui(new Ui::TForm5)
 {
+    setObjectName(QStringLiteral("TForm5"));
     setWindowFlags(SystemMenuOnly);
+    setWindowColour(Qt::white);
+}
+
+void TForm5::createControls()
+{
     ui->setupUi(this);
     connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm5::Button1Click);
     applyDesign();
-    setWindowColour(Qt::white);
     ui->Edit1->installEventFilter(this);
 }
 

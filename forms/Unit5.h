@@ -25,6 +25,7 @@ public:
     void ShowAmounts();
 
 protected:
+    void createControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
 

@@ -8,6 +8,7 @@
 
 TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
 {
+    setObjectName(QStringLiteral("TForm6"));
     // A title bar without system menu, minimize or maximize. The close function
     // stays, so the window system's close (Alt+F4) reaches the dialog and counts
     // as Ja: a title bar asked for with no button at all would make Qt withdraw
@@ -15,13 +16,17 @@ TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
     // would then ignore Alt+F4. Where a window manager offers closing only with a
     // close button, it draws one.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowColour(Qt::white);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm6::createControls()
+{
     ui->setupUi(this);
     connectHandler(ui->Image1, &Picture::clicked, this, &TForm6::Image1Click);
     connectHandler(ui->Image2, &Picture::mouseMoved, this, &TForm6::Image2MouseMove);
     applyDesign();
-    setWindowColour(Qt::white);
     resize(460, 299);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 TForm6::~TForm6()

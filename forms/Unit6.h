@@ -18,6 +18,7 @@ public:
     ~TForm6() override;
 
 protected:
+    void createControls() override;
     void formClose(CloseAction &action) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -11,12 +11,17 @@
 
 TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7), printer(std::make_unique<MapPrinter>())
 {
+    setObjectName(QStringLiteral("TForm7"));
     setWindowFlags(SystemMenuOnly);
+    setWindowColour(Qt::white);
+    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form7.Icon")));
+}
+
+void TForm7::createControls()
+{
     ui->setupUi(this);
     connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm7::Button1Click);
     applyDesign();
-    setWindowColour(Qt::white);
-    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form7.Icon")));
 }
 
 TForm7::~TForm7()

@@ -20,6 +20,9 @@ public:
     explicit TForm7(QWidget *owner = nullptr);
     ~TForm7() override;
 
+protected:
+    void createControls() override;
+
 private:
     void Button1Click(Sender);
 

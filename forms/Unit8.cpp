@@ -10,14 +10,20 @@ int GalleryIndex = 0;
 
 TForm8::TForm8(QWidget *owner) : Form(owner), ui(new Ui::TForm8), Timer1(new QTimer(this))
 {
-    ui->setupUi(this);
-    applyDesign();
+    setObjectName(QStringLiteral("TForm8"));
     setWindowColour(buttonFaceColour());
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
     connectHandler(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
     Timer1->start();
+}
+
+void TForm8::createControls()
+{
+    ui->setupUi(this);
+    applyDesign();
+    showPhotoOfIndex();
 }
 
 TForm8::~TForm8()
@@ -27,6 +33,7 @@ TForm8::~TForm8()
 
 Picture *TForm8::photo(int k) const
 {
+    const_cast<TForm8 *>(this)->ensureControls();
     Picture *const photos[] = {ui->Image2, ui->Image3, ui->Image4, ui->Image5,  ui->Image6,
                                ui->Image7, ui->Image8, ui->Image9, ui->Image10, ui->Image11};
     return photos[k - 1];
@@ -35,6 +42,14 @@ Picture *TForm8::photo(int k) const
 void TForm8::Timer1Timer(Sender)
 {
     GalleryIndex = nextGalleryIndex(GalleryIndex);
+    // A gallery that has not been shown yet shows the photograph of the index
+    // once it builds its controls.
+    if (hasControls())
+        showPhotoOfIndex();
+}
+
+void TForm8::showPhotoOfIndex()
+{
     // All ten flags change before the next repaint, so two photographs or none are never seen.
     for (int k = 1; k <= 10; ++k)
         photo(k)->setVisible(isPhotoVisible(k, GalleryIndex));

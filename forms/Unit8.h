@@ -30,6 +30,12 @@ public:
 private:
     void Timer1Timer(Sender);
 
+protected:
+    void createControls() override;
+
+private:
+    void showPhotoOfIndex();
+
     Ui::TForm8 *ui;
     QTimer *Timer1;
 };

@@ -8,9 +8,14 @@ TAboutBox::TAboutBox(QWidget *owner) : Form(owner), ui(new Ui::TAboutBox)
     // A dialog frame: fixed size, close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("TAboutBox"));
+    setWindowColour(Qt::white);
+}
+
+void TAboutBox::createControls()
+{
     ui->setupUi(this);
     applyDesign();
-    setWindowColour(Qt::white);
     for (QLabel *label : {ui->ProductName, ui->Hits, ui->Escape, ui->Miss})
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ui->OKButton->setDefault(true);

@@ -17,6 +17,7 @@ public:
     ~TAboutBox() override;
 
 protected:
+    void createControls() override;
     void fitControlsToText() override;
 
 private:

@@ -14,11 +14,16 @@ TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
     // A dialog frame: fixed size, close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("TOptionsDlg"));
+    setWindowColour(palette().color(QPalette::Button));
+    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
+}
+
+void TOptionsDlg::createControls()
+{
     ui->setupUi(this);
     connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &TOptionsDlg::OKBtnClick);
     applyDesign();
-    setWindowColour(palette().color(QPalette::Button));
-    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
     // The controls take their ranges and first text from the rules. SpeedSet
     // runs from slow, the longest lifetime, at position 0 to fast at its end.
     ui->SpeedSet->setRange(0, TSwatGame::TargetLifetimeMax - TSwatGame::TargetLifetimeMin);

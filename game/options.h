@@ -21,6 +21,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void createControls() override;
     void fitControlsToText() override;
 
 private:

@@ -237,12 +237,6 @@ bool Application::notify(QObject *receiver, QEvent *event)
             return true;
         }
     }
-    // Qt polishes each new control once the event loop runs. Controls of a window
-    // that is not shown wait for its first show, which polishes them all: hidden
-    // windows load no style and no font at start-up.
-    if (event->type() == QEvent::PolishRequest && receiver->isWidgetType()
-        && !static_cast<QWidget *>(receiver)->window()->isVisible())
-        return true;
     if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
         Screen::instance().dressWindow(static_cast<QWidget *>(receiver));
     const bool handled = QApplication::notify(receiver, event);

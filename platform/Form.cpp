@@ -124,7 +124,25 @@ QSize Form::clientSize() const
 
 QWidget *Form::client() const
 {
+    const_cast<Form *>(this)->ensureControls();
     return centralWidget();
+}
+
+void Form::ensureControls()
+{
+    if (controlsBuilt)
+        return;
+    controlsBuilt = true;
+    createControls();
+    fitControlsToText();
+}
+
+void Form::setVisible(bool visible)
+{
+    // The controls exist before the window is laid out, centred and dressed for its first show.
+    if (visible)
+        guard([this] { ensureControls(); });
+    QMainWindow::setVisible(visible);
 }
 
 void Form::setWindowColour(const QColor &colour)
@@ -153,16 +171,6 @@ void Form::showEvent(QShowEvent *event)
         if (!event->spontaneous() && property("centred").toBool())
             centreOnScreen();
     });
-}
-
-bool Form::event(QEvent *event)
-{
-    const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Polish && !controlsFitted) {
-        controlsFitted = true;
-        guard([this] { fitControlsToText(); });
-    }
-    return handled;
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -48,6 +48,14 @@ public:
 
     void centreOnScreen();
 
+    // Builds the window's controls unless they exist already. A window builds them
+    // at its first show; whatever reaches them before (a test, another window)
+    // calls this first.
+    void ensureControls();
+    bool hasControls() const { return controlsBuilt; }
+
+    void setVisible(bool visible) override;
+
     // The colour of the client area, under every control.
     void setWindowColour(const QColor &colour);
 
@@ -63,15 +71,20 @@ protected:
     // Each window calls it right after setting up its .ui.
     void applyDesign();
 
-    // Sizes the controls that are measured by their fonts. It runs once, when the
-    // window is first polished (on its first show at the latest), so that a window
-    // that stays hidden loads no font.
+    // Builds the controls: the window's .ui and what follows it. A window that
+    // starts hidden builds them here rather than in its constructor, so that until
+    // its first show it has no controls to polish, lay out or load fonts for; its
+    // own state (its name, timers, counters) lives outside the controls and is
+    // made in the constructor.
+    virtual void createControls() {}
+
+    // Sizes the controls that are measured by their fonts. It runs once, right
+    // after the controls are built.
     virtual void fitControlsToText() {}
 
     virtual bool formCloseQuery() { return true; }
     virtual void formClose(CloseAction &) {}
 
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -79,7 +92,7 @@ protected:
 private:
     bool runCloseSteps();
 
-    bool controlsFitted = false;
+    bool controlsBuilt = false;
     int result = mrNone;
     QEventLoop *modalLoop = nullptr;
     QPushButton *defaultButton = nullptr;

@@ -21,7 +21,13 @@
 namespace {
 
 Form *hub() { return reinterpret_cast<Form *>(Form1); }
-Form *farewell() { return reinterpret_cast<Form *>(Form6); }
+// The farewell dialog with its controls, which it otherwise builds at its first show.
+Form *farewell()
+{
+    auto *dialog = reinterpret_cast<Form *>(Form6);
+    dialog->ensureControls();
+    return dialog;
+}
 
 QAccessibleInterface *accessible(QWidget *window, const QString &control)
 {
@@ -101,6 +107,9 @@ void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
     auto game = std::make_unique<TSwatForm>(hub());
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
+        // A window that has not been shown yet builds its controls here.
+        if (auto *form = qobject_cast<Form *>(window))
+            form->ensureControls();
         for (Picture *picture : window->findChildren<Picture *>()) {
             // Windows owned by this one are visited on their own.
             if (!picture->isClickable() || picture->window() != window)

@@ -1,8 +1,12 @@
 #include "ErrorBoxCatcher.h"
+#include "Trigger.h"
 
 #include "app/WindowSet.h"
 #include "assets/Jpeg.h"
+#include "controls/Label.h"
 #include "controls/Picture.h"
+#include "forms/Gallery.h"
+#include "forms/Unit8.h"
 #include "platform/AheadWorker.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
@@ -68,7 +72,10 @@ private slots:
     void failedCloseStepLeavesNoLoopBehind();
     void errorsWhileTheBoxIsUpAreNotStacked();
     void onlyTheHubsPicturesAreDecodedAheadEachOnce();
-    void dialogsFitTheirTextsWhenFirstShown();
+    void dialogsFitTheirTextsWhenShown();
+    void hiddenWindowsLabelsFitTheirTextsWhenShown_data();
+    void hiddenWindowsLabelsFitTheirTextsWhenShown();
+    void hiddenGalleryMovesOnAndShowsWhereItIs();
     void workerRunsJobsNeededSoonerFirst();
     void modelessWindowsHaveOneInstanceAndKeepState();
     void screenCursorRegistry();
@@ -247,76 +254,123 @@ void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
     QCOMPARE(decoded(hub), 10);
     hub->grab();
     QCOMPARE(Jpeg::decodeCount(), before + 10);
-    // The hidden windows' pictures wait for their own first paint, and their
-    // controls for their first show: once events have flowed (Qt asks to polish
-    // every new control then), none of them has loaded its style or font.
+    // The hidden windows' pictures wait for their own first paint.
     hub->showModeless();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    const auto polished = [](QWidget *window) {
-        int count = window->testAttribute(Qt::WA_WState_Polished);
-        for (const QWidget *control : window->findChildren<QWidget *>())
-            count += control->testAttribute(Qt::WA_WState_Polished);
-        return count;
-    };
-    QVERIFY(polished(hub) > 10);
-    QWidget *friday = nullptr;
+    Form *friday = nullptr;
     int hidden = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window == hub || !qobject_cast<Form *>(window))
             continue;
         ++hidden;
         QVERIFY2(decoded(window) == 0, qPrintable(window->objectName()));
-        QVERIFY2(polished(window) == 0, qPrintable(window->objectName()));
         if (window->objectName() == QLatin1String("TForm2"))
-            friday = window;
+            friday = qobject_cast<Form *>(window);
     }
     QCOMPARE(hidden, 9);
     QVERIFY(friday);
-    friday->grab();
+    friday->client()->grab();
     QCOMPARE(decoded(friday), 1);
     QCOMPARE(Jpeg::decodeCount(), before + 11);
 }
 
-void AppShellTest::dialogsFitTheirTextsWhenFirstShown()
+void AppShellTest::dialogsFitTheirTextsWhenShown()
 {
     if (!Application::instance()->mainForm())
         createStartupForms();
-    const auto polished = [](QWidget *window) {
-        int count = window->testAttribute(Qt::WA_WState_Polished);
-        for (const QWidget *control : window->findChildren<QWidget *>())
-            count += control->testAttribute(Qt::WA_WState_Polished);
-        return count;
-    };
-    // The info box sizes its lines to their text when it is first shown, each
-    // centred where the design centred it.
+    // The info box's lines as the design places them, each to be sized to its
+    // text and centred on the same middle.
+    const QList<std::pair<QString, QRect>> designed{{"ProductName", QRect(14, 6, 164, 18)},
+                                                    {"Hits", QRect(39, 26, 117, 13)},
+                                                    {"Escape", QRect(33, 41, 143, 13)},
+                                                    {"Miss", QRect(39, 56, 118, 13)}};
     auto *info = reinterpret_cast<Form *>(AboutBox);
-    const QStringList lines{"ProductName", "Hits", "Escape", "Miss"};
-    QList<QRect> designed;
-    for (const QString &name : lines)
-        designed << info->findChild<QLabel *>(name)->geometry();
-    info->show();
-    QVERIFY(polished(info) > 4);
-    for (int i = 0; i < lines.size(); ++i) {
-        const auto *line = info->findChild<QLabel *>(lines[i]);
-        QCOMPARE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
-        QVERIFY2(qAbs(line->geometry().center().x() - designed[i].center().x()) <= 1, qPrintable(lines[i]));
-        QCOMPARE(line->y(), designed[i].y());
-    }
-    // Shown again, the lines stay where they are.
-    const QRect first = info->findChild<QLabel *>(lines[0])->geometry();
-    info->hide();
-    info->show();
-    QCOMPARE(info->findChild<QLabel *>(lines[0])->geometry(), first);
-    info->hide();
-    // The options dialog's texts fit them once it is shown.
     auto *options = reinterpret_cast<Form *>(OptionsDlg);
-    options->show();
-    for (const char *name : {"Slow", "Fast", "Speed", "Population", "Time"}) {
-        const auto *text = options->findChild<QLabel *>(name);
-        QVERIFY2(text && text->size() == text->sizeHint(), name);
+    QVERIFY(!info->isVisible() && !options->isVisible());
+    // The first show sizes them; a second show leaves them as they are.
+    for (const char *showing : {"first show", "second show"}) {
+        info->show();
+        for (const auto &[name, design] : designed) {
+            const auto *line = info->findChild<QLabel *>(name);
+            QVERIFY2(line, qPrintable(name));
+            const QString where = name + QLatin1String(", ") + QLatin1String(showing);
+            QVERIFY2(line->width() == line->fontMetrics().horizontalAdvance(line->text()), qPrintable(where));
+            QVERIFY2(qAbs(line->geometry().center().x() - design.center().x()) <= 1, qPrintable(where));
+            QVERIFY2(line->y() == design.y(), qPrintable(where));
+        }
+        info->hide();
+        // The options dialog's texts take the size their text needs.
+        options->show();
+        for (const char *name : {"Slow", "Fast", "Label1", "Label2", "Speed", "Population", "Time"}) {
+            const auto *text = options->findChild<QLabel *>(name);
+            QVERIFY2(text, name);
+            QVERIFY2(text->size() == text->sizeHint(), qPrintable(QLatin1String(name) + ", " + showing));
+        }
+        options->hide();
     }
-    options->hide();
+}
+
+void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown_data()
+{
+    QTest::addColumn<Form *>("window");
+    if (!Application::instance()->mainForm())
+        createStartupForms();
+    QTest::newRow("calculator") << reinterpret_cast<Form *>(Form5);
+    QTest::newRow("farewell") << reinterpret_cast<Form *>(Form6);
+}
+
+void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown()
+{
+    QFETCH(Form *, window);
+    // A window made hidden at start-up, with events having flowed since, shows
+    // its labels at their place and as wide and high as their texts.
+    QCoreApplication::processEvents();
+    QVERIFY(!window->isVisible());
+    window->show();
+    const auto labels = window->findChildren<Label *>();
+    QVERIFY(!labels.isEmpty());
+    QList<QRect> first;
+    for (const Label *label : labels) {
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(label->size() == QSize(metrics.horizontalAdvance(label->text()), metrics.height()),
+                 qPrintable(label->objectName()));
+        first << label->geometry();
+    }
+    window->hide();
+    window->show();
+    for (int i = 0; i < labels.size(); ++i)
+        QVERIFY2(labels[i]->geometry() == first[i], qPrintable(labels[i]->objectName()));
+    window->hide();
+}
+
+void AppShellTest::hiddenGalleryMovesOnAndShowsWhereItIs()
+{
+    if (!Application::instance()->mainForm())
+        createStartupForms();
+    auto *gallery = reinterpret_cast<Form *>(Form8);
+    // A gallery that nothing has shown or reached yet.
+    QVERIFY(!gallery->isVisible() && !gallery->hasControls());
+    // Its timer moves it on while it is hidden.
+    const int before = GalleryIndex;
+    QTRY_VERIFY_WITH_TIMEOUT(GalleryIndex != before, 3000);
+    QCOMPARE(GalleryIndex, nextGalleryIndex(before));
+    Trigger::tick(Form8);
+    const int reached = nextGalleryIndex(nextGalleryIndex(before));
+    QCOMPARE(GalleryIndex, reached);
+    // Shown, it shows the photograph it has reached, and moves on from there.
+    const auto onShow = [] {
+        QList<int> on;
+        for (int k = 1; k <= 10; ++k)
+            if (Form8->photo(k)->isVisible())
+                on << k;
+        return on;
+    };
+    gallery->showModeless();
+    QCOMPARE(onShow(), QList<int>{reached});
+    Trigger::tick(Form8);
+    QCOMPARE(onShow(), QList<int>{nextGalleryIndex(reached)});
+    gallery->hide();
 }
 
 void AppShellTest::workerRunsJobsNeededSoonerFirst()
@@ -355,9 +409,9 @@ void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
     if (!Application::instance()->mainForm())
         createStartupForms();
     auto *calculator = reinterpret_cast<Form *>(Form5);
+    calculator->showModeless();
     auto *edit = calculator->findChild<QLineEdit *>();
     QVERIFY(edit);
-    calculator->showModeless();
     edit->setText(QStringLiteral("15"));
     calculator->showModeless();
     int instances = 0;

@@ -70,11 +70,11 @@ void CalculatorTest::initTestCase()
     // The test runs under a German locale: the comma separates the decimals.
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
     form = new TForm5;
+    form->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
     edit = form->findChild<QLineEdit *>(QStringLiteral("Edit1"));
     button = form->findChild<QPushButton *>(QStringLiteral("Button1"));
     QVERIFY(edit && button);
-    form->showModeless();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
 }
 
 void CalculatorTest::init()

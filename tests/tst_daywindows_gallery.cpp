@@ -105,7 +105,6 @@ void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped()
     QFETCH(QString, key);
     QFETCH(QSize, client);
 
-    QCOMPARE(window->windowTitle(), title);
     QCOMPARE(window->clientSize(), client);
     const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -113,6 +112,7 @@ void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
     window->showModeless();
+    QCOMPARE(window->windowTitle(), title);
     const QImage screen = shown(window);
     const QImage poster = picture(key);
     // One poster pixel to one screen pixel from the top-left corner; what lies

@@ -390,7 +390,7 @@ void FaultDrillTest::refusedPictureStaysBlankWithoutFurtherErrors()
 
 void FaultDrillTest::brokenPictureShowsItsErrorWhenPainted()
 {
-    // While the day window is made, its poster comes from the drill's resource
+    // While the day window is made and builds its controls, its poster comes from the drill's resource
     // file: the program's own pictures are taken away and put back behind it, so
     // the drill's bytes are found first. Those bytes stay registered as long as
     // the window holds them.
@@ -401,6 +401,8 @@ void FaultDrillTest::brokenPictureShowsItsErrorWhenPainted()
         const auto restore = qScopeGuard([] { Q_INIT_RESOURCE(assets); });
         QVERIFY(QResource::registerResource(broken, QStringLiteral("/assets")));
         form = std::make_unique<TForm2>();
+        // The window builds its controls, and so takes its poster, now.
+        form->ensureControls();
     }
     const auto unregister = qScopeGuard([&form, broken] {
         form.reset();

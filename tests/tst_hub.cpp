@@ -21,7 +21,13 @@
 namespace {
 
 Form *hub() { return reinterpret_cast<Form *>(Form1); }
-Form *farewell() { return reinterpret_cast<Form *>(Form6); }
+// The farewell dialog with its controls, which it otherwise builds at its first show.
+Form *farewell()
+{
+    auto *dialog = reinterpret_cast<Form *>(Form6);
+    dialog->ensureControls();
+    return dialog;
+}
 
 // Presses and releases the left button where a user would, so the click goes
 // to whichever control lies on top there.

@@ -31,6 +31,7 @@ void OpaqueLabelsTest::boxIsMostlyTheWindowColour_data()
         auto *form = qobject_cast<Form *>(window);
         if (!form)
             continue;
+        form->ensureControls(); // a hidden window builds its controls at its first show
         for (Label *label : form->findChildren<Label *>())
             // Labels without text (the calculator's results before a sum) have no box.
             if (label->isOpaque() && label->window() == form && !label->text().isEmpty())
