@@ -102,10 +102,10 @@ ok "copyright, changelog $changelog_version and manual page Kirmes(1) are in pla
 # notes are shown, not held against the package. lintian wants no root: as root
 # it runs as nobody on a copy of the package that nobody can reach and read.
 lint=(lintian --fail-on error,warning --display-info)
+mkdir -m 755 "$work/lint"
 if [ "$(id -u)" -eq 0 ]; then
   id nobody >/dev/null 2>&1 || fail "no user nobody to run lintian as"
   chmod 711 "$work"
-  mkdir -m 755 "$work/lint"
   install -m 644 "$deb" "$work/lint/"
   mkdir -m 700 "$work/lint/home" && chown nobody "$work/lint/home"
   lint=(runuser -u nobody -- env HOME="$work/lint/home" TMPDIR="$work/lint/home" "${lint[@]}")
@@ -114,7 +114,8 @@ else
   lint_deb=$deb
 fi
 lint_status=0
-"${lint[@]}" "$lint_deb" >"$work/lintian.log" 2>&1 || lint_status=$?
+# From a folder every user may enter: the build folder may lie in a private home.
+(cd "$work/lint" && "${lint[@]}" "$lint_deb") >"$work/lintian.log" 2>&1 || lint_status=$?
 cat "$work/lintian.log"
 grep -q '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
 [ "$lint_status" -eq 0 ] || fail "lintian failed with status $lint_status"
