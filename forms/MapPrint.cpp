@@ -8,11 +8,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPainter>
+#include <QPalette>
 #include <QScopeGuard>
 #include <QTimer>
 #include <atomic>
-#include <QPainter>
-#include <QPalette>
 #include <cerrno>
 #include <cstring>
 
@@ -39,7 +39,7 @@ const std::vector<MapPrintText> &MapPrintLayout()
     return layout;
 }
 
-void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::function<void()> &afterStep)
+void drawMapPrintLayout(QPainter &painter, const QImage &map, const QColor &textColour)
 {
     const QPaintDevice *device = painter.device();
     // What lies beyond the printable area is cut off, as on the sheet itself.
@@ -49,20 +49,15 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::functio
     QFont font(installedFamily(QStringLiteral("MS Sans Serif")));
     font.setPointSize(8);
     painter.setFont(QFont(font, device));
-    painter.setPen(QApplication::palette().color(QPalette::WindowText));
+    painter.setPen(textColour);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
 
     // Each text has its top at y; the painter wants the baseline.
     const int ascent = painter.fontMetrics().ascent();
-    for (const MapPrintText &line : MapPrintLayout()) {
+    for (const MapPrintText &line : MapPrintLayout())
         painter.drawText(MapPrintLeft, line.y + ascent, line.text);
-        if (afterStep)
-            afterStep();
-    }
     painter.drawImage(MapPrintMapRect, map);
-    if (afterStep)
-        afterStep();
 }
 
 QString systemErrorMessage(int code, const QString &text)
@@ -144,7 +139,10 @@ void MapPrinter::print(const QImage &map, const std::function<void()> &begun)
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(schedulerWaitMs + handoutWaitMs);
 
-    thread = std::thread([run = run, &system, map, bound = boundPrinter(), context = &context] {
+    // The system's window-text colour is read here: the application's palette
+    // belongs to the user-interface thread.
+    const QColor textColour = QApplication::palette().color(QPalette::WindowText);
+    thread = std::thread([run = run, &system, map, textColour, bound = boundPrinter(), context = &context] {
         const auto changed = [&] {
             QMetaObject::invokeMethod(context, [run] {
                 if (run->onChange)
@@ -165,7 +163,7 @@ void MapPrinter::print(const QImage &map, const std::function<void()> &begun)
         } else if (std::unique_ptr<PrintJob> job{system.begin(answer.printer)}) {
             run->begun = true;
             changed();
-            drawMapPrintLayout(job->canvas(), map);
+            drawMapPrintLayout(job->canvas(), map, textColour);
             // A handout no longer waited for is abandoned with its job.
             if (!run->cancelled)
                 job->end();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -30,9 +31,9 @@ const std::vector<MapPrintText> &MapPrintLayout();
 
 // Draws the handout with the painter's origin at the printable area's top-left
 // corner: the texts in layout order in the printer's default font (8 points at the
-// device's resolution) on an opaque white ground, then the map. Nothing is drawn
-// outside the device's area. afterStep runs after every text and after the map.
-void drawMapPrintLayout(QPainter &painter, const QImage &map, const std::function<void()> &afterStep = {});
+// device's resolution), in the system's window-text colour on an opaque white
+// ground, then the map. Nothing is drawn outside the device's area.
+void drawMapPrintLayout(QPainter &painter, const QImage &map, const QColor &textColour);
 
 // The toolkit's system-error text: the code and the system's words for it.
 QString systemErrorMessage(int code, const QString &text);
