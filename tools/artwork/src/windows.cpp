@@ -364,6 +364,42 @@ QImage drawMap()
     QPainter p(&img);
     setupPainter(p);
     p.setPen(Qt::NoPen);
+
+    // The names on the map, placed clear of the roads, the brook, the houses
+    // and the red circle around the fair ground (centred on site).
+    const QPointF site(572, 106);
+    struct Name {
+        QString text;
+        QFont font;
+        QPointF baseline;
+        QColor colour;
+    };
+    const QFont place = sansFont(15, true);
+    const QFont street = sansFont(10, false, true);
+    const QFont siteName = sansFont(12, true);
+    const QVector<Name> names = {
+        {"Tinkeln", place, {114, 240}, QColor(60, 60, 60)},
+        {"Mühlbacher Straße", street, {170, 180}, QColor(80, 60, 20)},
+        {"Autobahn", street, {343, 138}, QColor(130, 60, 20)},
+        {"Ortsschild", street, {228, 215}, QColor(80, 80, 80)},
+        {"Bushaltestelle", street, {500, 226}, QColor(20, 120, 60)},
+        // left of the circle, which holds the tent and its name
+        {"Kuhlanger", siteName, {site.x() - 64 - textWidth("Kuhlanger", siteName), 100},
+         QColor(40, 90, 40)},
+        {"Festzelt", street, {572, 110}, QColor(40, 90, 40)},
+        {"Mühlbach", place, {494, 330}, QColor(60, 60, 60)},
+    };
+    auto underName = [&](QPointF c, double margin) {
+        for (const Name &n : names) {
+            if (textPath(n.text, n.font, n.baseline)
+                    .boundingRect()
+                    .adjusted(-margin, -margin, margin, margin)
+                    .contains(c))
+                return true;
+        }
+        return false;
+    };
+
     // woods and meadows
     for (int i = 0; i < 14; ++i) {
         QPainterPath wood;
@@ -394,10 +430,14 @@ QImage drawMap()
         const QPointF c(rng.range(20, 200), rng.range(90, 300));
         if (std::hypot(c.x() - 110, (c.y() - 190) * 1.3) > 100)
             continue;
+        const double turn = rng.range(-20, 20);
+        const QSizeF size(rng.range(8, 14), rng.range(6, 10));
+        if (underName(c, 10))
+            continue;
         p.save();
         p.translate(c);
-        p.rotate(rng.range(-20, 20));
-        p.fillRect(QRectF(-6, -4, rng.range(8, 14), rng.range(6, 10)), QColor(215, 190, 185));
+        p.rotate(turn);
+        p.fillRect(QRectF(QPointF(-6, -4), size), QColor(215, 190, 185));
         p.restore();
     }
     // the motorway runs north to south
@@ -431,7 +471,7 @@ QImage drawMap()
     // the last stretch north to the Kuhlanger
     QPainterPath kuhlanger;
     kuhlanger.moveTo(540, 191);
-    kuhlanger.cubicTo(545, 160, 548, 140, 556, 120);
+    kuhlanger.cubicTo(544, 165, 547, 140, 550, 121);
     road(kuhlanger, 4, Qt::white, QColor(150, 150, 150));
     road(autobahn, 9, QColor(240, 150, 60), QColor(130, 60, 20));
     p.strokePath(autobahn, QPen(QColor(130, 60, 20), 1));
@@ -446,15 +486,16 @@ QImage drawMap()
     p.setBrush(QColor(30, 60, 170));
     p.drawRoundedRect(QRectF(350, 268, 30, 18), 4, 4);
     drawTextCentred(p, "A 4", sansFont(11, true), {365, 281}, Qt::white);
-    // the fair ground and its tent
+    // the fair ground and its tent; the tent stands left of the middle so that
+    // its name fits beside it inside the red circle
     p.setBrush(QColor(180, 215, 150));
-    p.drawEllipse(QPointF(562, 104), 36, 24);
+    p.drawEllipse(site, 46, 30);
     p.setBrush(QColor(250, 250, 250));
     p.setPen(QPen(QColor(120, 120, 120), 1));
     QPainterPath tent;
-    tent.moveTo(548, 110);
-    tent.lineTo(562, 92);
-    tent.lineTo(578, 110);
+    tent.moveTo(535, 113);
+    tent.lineTo(550, 95);
+    tent.lineTo(565, 113);
     tent.closeSubpath();
     p.drawPath(tent);
     // bus stop
@@ -463,17 +504,8 @@ QImage drawMap()
     p.drawEllipse(QPointF(540, 206), 7, 7);
     drawTextCentred(p, "H", sansFont(10, true), {540, 210}, QColor(20, 120, 60));
 
-    // names
-    const QFont place = sansFont(15, true);
-    const QFont street = sansFont(10, false, true);
-    drawText(p, "Tinkeln", place, {60, 240}, QColor(60, 60, 60));
-    drawText(p, "Mühlbacher Straße", street, {170, 184}, QColor(80, 60, 20));
-    drawText(p, "Autobahn", street, {292, 140}, QColor(130, 60, 20));
-    drawText(p, "Ortsschild", street, {228, 212}, QColor(80, 80, 80));
-    drawText(p, "Bushaltestelle", street, {500, 226}, QColor(20, 120, 60));
-    drawText(p, "Kuhlanger", sansFont(12, true), {530, 80}, QColor(40, 90, 40));
-    drawText(p, "Festzelt", street, {585, 112}, QColor(40, 90, 40));
-    drawText(p, "Mühlbach", place, {440, 330}, QColor(60, 60, 60));
+    for (const Name &n : names)
+        drawText(p, n.text, n.font, n.baseline, n.colour);
     // town sign by the road
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(250, 210, 0));
@@ -486,11 +518,11 @@ QImage drawMap()
     route.cubicTo(200, 200, 260, 180, 335, 190);
     route.cubicTo(400, 198, 440, 200, 480, 196);
     route.lineTo(540, 191);
-    route.cubicTo(545, 160, 548, 140, 556, 120);
+    route.cubicTo(544, 165, 547, 140, 550, 121);
     p.strokePath(route, QPen(QColor(220, 20, 20), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setPen(QPen(QColor(220, 20, 20), 4));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(562, 102), 46, 34);
+    p.drawEllipse(site, 54, 38);
 
     // the red cartoon car where the route starts
     p.save();
