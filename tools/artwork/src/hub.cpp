@@ -153,8 +153,10 @@ void paintFridayMat(QPainter &p)
 
     drawTextCentred(p, "hier klicken", sansFont(12, true, true), {0, -23}, QColor(190, 30, 30));
     drawTextCentred(p, "Freitag", blackletterFont(34), {2, 10}, QColor(25, 20, 20));
-    // brewery lettering at the foot, on the right where it stays in view
-    drawTextCentred(p, "Tinkelner Bräu", serifFont(9, true, true), {26, 33}, QColor(150, 40, 35));
+    // brewery lettering at the foot, on the right where it stays in view,
+    // a few pixels clear of the border band
+    const QFont bf = serifFont(9, true, true);
+    drawText(p, "Tinkelner Bräu", bf, {48 - textWidth("Tinkelner Bräu", bf), 32}, QColor(150, 40, 35));
     p.restore();
 }
 
@@ -187,7 +189,7 @@ void paintRoundMat(QPainter &p, QPointF c, double r, QColor base, QColor ink, QC
     }
     // emblem: a shield with a barrel and two hop cones
     const double e = r * 0.34;
-    const double ey = r * 0.52; // the emblem sits high, leaving the lower half to the lettering
+    const double ey = r * 0.555; // the emblem sits high, leaving the lower half to the lettering
     QPainterPath shield;
     shield.moveTo(-e * 0.7, -e * 0.2 - ey);
     shield.lineTo(e * 0.7, -e * 0.2 - ey);
@@ -205,13 +207,16 @@ void paintRoundMat(QPainter &p, QPointF c, double r, QColor base, QColor ink, QC
     p.drawLine(QPointF(-e * 0.3, e * 0.2 - ey), QPointF(e * 0.3, e * 0.2 - ey));
     p.drawLine(QPointF(-e * 0.3, e * 0.5 - ey), QPointF(e * 0.3, e * 0.5 - ey));
 
-    drawTextCentred(p, "hier klicken", sansFont(r * 0.17, true, true), {0, r * 0.06}, QColor(200, 30, 30));
-    drawTextCentred(p, day, blackletterFont(r * 0.40), {0, r * 0.38}, ink);
+    drawTextCentred(p, "hier klicken", sansFont(r * 0.17, true, true), {0, r * 0.025}, QColor(200, 30, 30));
+    drawTextCentred(p, day, blackletterFont(r * 0.40), {0, r * 0.345}, ink);
     // brewery lettering along the lower rim, on a short arc below the day's
     // descenders and clear of them
     const QString brewery = "BRAUEREI TINKELN";
     const QFont bf = sansFont(qMax(6.0, r * 0.1), true);
-    const double rr = r - 13;
+    // the letters' feet stand on a circle well inside the inner print ring
+    // (r - 8), their middles on rr
+    const double feet = r - 12.5;
+    const double rr = feet - r * 0.035;
     // each letter takes its own width; the gap between the words a letter's width
     auto letterWidth = [&](QChar ch) {
         return (ch == QLatin1Char(' ') ? textWidth("E", bf) : textWidth(QString(ch), bf)) + r * 0.012;
@@ -224,9 +229,9 @@ void paintRoundMat(QPainter &p, QPointF c, double r, QColor base, QColor ink, QC
         const double wch = letterWidth(ch);
         const double a = a0 - wch / rr / 2;
         p.save();
-        p.translate(std::cos(a) * rr, std::sin(a) * rr);
+        p.translate(std::cos(a) * feet, std::sin(a) * feet);
         p.rotate(qRadiansToDegrees(a) - 90);
-        drawTextCentred(p, QString(ch), bf, {0, 3}, ink);
+        drawTextCentred(p, QString(ch), bf, {0, 0}, ink);
         p.restore();
         a0 -= wch / rr;
     }

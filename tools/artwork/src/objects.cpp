@@ -59,8 +59,13 @@ void paintBeerBottle(QPainter &p, QRectF box, bool withLabelText)
     p.drawRect(label.adjusted(3, 3, -3, -3));
     if (withLabelText) {
         drawTextCentred(p, "Tinkelner", serifFont(w * 0.15, true, true), {cx, label.top() + h * 0.06}, QColor(120, 20, 20));
-        drawTextCentred(p, "hier", heavyFont(w * 0.27, true), {cx, label.top() + h * 0.15}, QColor(200, 20, 20));
-        drawTextCentred(p, "klicken", heavyFont(w * 0.24, true), {cx, label.top() + h * 0.24}, QColor(200, 20, 20));
+        // "hier klicken" as large as the inner frame allows, with room to spare on both sides
+        const double room = label.width() - 6 - 2 * 3.5;
+        double px = w * 0.27;
+        while (px > 6 && textPath("klicken", heavyFont(px, true), {0, 0}).boundingRect().width() > room)
+            px -= 0.5;
+        drawTextCentred(p, "hier", heavyFont(px, true), {cx, label.top() + h * 0.152}, QColor(200, 20, 20));
+        drawTextCentred(p, "klicken", heavyFont(px, true), {cx, label.top() + h * 0.226}, QColor(200, 20, 20));
     }
     // highlight streak
     p.setPen(Qt::NoPen);

@@ -236,7 +236,8 @@ QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d)
     return QPolygonF({a, b, c, d, a});
 }
 
-// Blankenburg's V reads as a D and its Z and z as a 3. These three are drawn
+// Blankenburg's F reads as a long f, its V as a D and its Z and z as a 3.
+// These four are drawn
 // instead: broad-nib strokes of the font's weight, in the forms a German
 // reader knows at once. Units of the font's pixel size, origin on the
 // baseline at the left, y upwards negative.
@@ -258,6 +259,19 @@ QPainterPath blackletterGlyph(QChar c, double px, double *advance)
         add(quad(pt(-0.02, cap - 0.08), pt(0.04, cap + 0.01), pt(0.22, cap), pt(0.15, cap - 0.07)));
         add(quad(pt(0.595, cap + 0.05), pt(0.65, cap - 0.01), pt(0.595, cap - 0.07), pt(0.54, cap - 0.01)));
         *advance = 0.66 * px;
+    } else if (c == QLatin1Char('F')) {
+        // a straight stem with a broad arm across the top and a shorter bar
+        // at the middle: a capital that no reader takes for the long f
+        add(quad(pt(0.07, cap - 0.05), pt(0.21, cap), pt(0.21, 0.03), pt(0.07, 0.0)));
+        // the arm, its right end turned down in a flag
+        add(quad(pt(0.07, cap - 0.09), pt(0.11, cap + 0.01), pt(0.60, cap + 0.02), pt(0.56, cap - 0.08)));
+        add(quad(pt(0.49, cap - 0.03), pt(0.60, cap + 0.02), pt(0.61, cap - 0.17), pt(0.55, cap - 0.15)));
+        // the middle bar with a small flag
+        add(quad(pt(0.18, 0.33), pt(0.18, 0.42), pt(0.45, 0.43), pt(0.43, 0.34)));
+        add(quad(pt(0.38, 0.36), pt(0.45, 0.43), pt(0.47, 0.30), pt(0.42, 0.28)));
+        // a foot that turns out to the left
+        add(quad(pt(-0.02, 0.07), pt(0.07, 0.0), pt(0.17, 0.02), pt(0.10, 0.08)));
+        *advance = 0.56 * px;
     } else if (c == QLatin1Char('Z') || c == QLatin1Char('z')) {
         const bool capital = c == QLatin1Char('Z');
         const double h = capital ? cap : 0.47;
@@ -278,7 +292,7 @@ QPainterPath blackletterGlyph(QChar c, double px, double *advance)
 
 bool drawnByHand(QChar c)
 {
-    return c == QLatin1Char('V') || c == QLatin1Char('Z') || c == QLatin1Char('z');
+    return c == QLatin1Char('F') || c == QLatin1Char('V') || c == QLatin1Char('Z') || c == QLatin1Char('z');
 }
 
 } // namespace
