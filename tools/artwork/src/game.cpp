@@ -109,7 +109,7 @@ QImage drawGameOver()
         // the small portrait in a photo border
         QPainter p(&img);
         setupPainter(p);
-        const QRectF photo(48, 40, 80, 84);
+        const QRectF photo(48, 45, 80, 84);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 50));
         p.drawRect(photo.translated(3, 3));
@@ -124,12 +124,13 @@ QImage drawGameOver()
         g.setColorAt(1, QColor(255, 255, 255));
         fp.fillRect(face.rect(), g);
         fp.end();
-        p.drawImage(QPointF(53, 45), face);
+        p.drawImage(QPointF(53, 50), face);
 
-        // the hammer, raised over the portrait
+        // the hammer, raised over the portrait, its head well inside the top edge
         p.save();
-        p.translate(132, 44);
+        p.translate(131, 52);
         p.rotate(-38);
+        p.scale(0.92, 0.92);
         QLinearGradient handle(-4, 0, 4, 0);
         handle.setColorAt(0, QColor(240, 60, 50));
         handle.setColorAt(0.5, QColor(200, 20, 20));
@@ -149,8 +150,8 @@ QImage drawGameOver()
         p.restore();
         // motion lines
         p.setPen(QPen(QColor(120, 120, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(90, 0, 80, 60), 30 * 16, 60 * 16);
-        p.drawArc(QRectF(96, 8, 70, 50), 35 * 16, 50 * 16);
+        p.drawArc(QRectF(92, 8, 78, 58), 30 * 16, 60 * 16);
+        p.drawArc(QRectF(98, 15, 68, 48), 35 * 16, 50 * 16);
 
         QFont f = blackletterFont(22);
         while (textWidth("Zoz ize Zoridizuzore", f) > 172)
