@@ -237,10 +237,9 @@ QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d)
 }
 
 // Blankenburg's F reads as a long f, its V as a D and its Z and z as a 3.
-// These four are drawn
-// instead: broad-nib strokes of the font's weight, in the forms a German
-// reader knows at once. Units of the font's pixel size, origin on the
-// baseline at the left, y upwards negative.
+// These four are drawn instead: broad-nib strokes of the font's weight, in
+// the forms a German reader knows at once. Units of the font's pixel size,
+// origin on the baseline at the left, y upwards negative.
 QPainterPath blackletterGlyph(QChar c, double px, double *advance)
 {
     QPainterPath g;
