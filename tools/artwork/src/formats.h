@@ -21,8 +21,8 @@ QByteArray encodeJpegSized(const QImage &image, JpegMode mode, int imageBytes, i
 // `pixels` holds palette indices, `opaque` false means transparent.
 QByteArray encodeIcon(const QImage &indexed32, const QImage &maskOpaque);
 
-// 32x32 monochrome cursor. `shape`: Format_Indexed8 where 0 = transparent,
-// 1 = black, 2 = white.
+// Monochrome cursor, 32x32 or 64x64. `shape`: Format_Indexed8 where
+// 0 = transparent, 1 = black, 2 = white.
 QByteArray encodeCursor(const QImage &shape, QPoint hotspot);
 
 // DIB without file header, from an indexed image (palette = colour table).
