@@ -77,13 +77,15 @@ QMap<QString, QImage> drawPictures()
 }
 
 // A picture as the contact sheet shows it: pixel for pixel, large ones cut
-// to their middle part.
-QImage sheetPicture(const QImage &img, QSize most)
+// to a part of them; `anchor` says where the part lies (0,0 top left, 1,1
+// bottom right).
+QImage sheetPicture(const QImage &img, QSize most, QPointF anchor = {0.5, 0.5})
 {
     QImage shown = img;
     if (img.width() > most.width() || img.height() > most.height()) {
         const QSize cut(qMin(img.width(), most.width()), qMin(img.height(), most.height()));
-        shown = img.copy(QRect(QPoint((img.width() - cut.width()) / 2, (img.height() - cut.height()) / 2), cut));
+        shown = img.copy(QRect(QPoint(qRound((img.width() - cut.width()) * anchor.x()),
+                                      qRound((img.height() - cut.height()) * anchor.y())), cut));
     }
     shown.setDevicePixelRatio(1);
     return shown;
@@ -238,7 +240,9 @@ int main(int argc, char **argv)
             const QByteArray bytes = encodeJpeg(img, B, highDensityQuality, 0);
             writeFile(outDir + "/" + a.key + "@2x.jpg", bytes);
             sharpBytes += bytes.size();
-            sheet2x.append({a.key + "@2x", sheetPicture(img, {600, 460}),
+            // the title, the frame and the Sunday poster show their lettering and ornament at the top left
+            const bool topLeft = a.key == "Form1.Image1" || a.key == "Form8.Image1" || a.key == "Form4.Image1";
+            sheet2x.append({a.key + "@2x", sheetPicture(img, {480, 360}, topLeft ? QPointF(0, 0) : QPointF(0.5, 0.5)),
                             QString("JPEG baseline q%1").arg(highDensityQuality), bytes.size()});
         }
         const SmallAsset live2x = makeLive();
@@ -265,7 +269,7 @@ int main(int argc, char **argv)
             throw std::runtime_error("print map drawn at the wrong size");
         const QByteArray printBytes = encodeJpeg(printMap, B, printQuality, 0);
         writeFile(outDir + "/Form7.Image1@print.jpg", printBytes);
-        sheet2x.append({"Form7.Image1@print", sheetPicture(printMap, {1200, 700}),
+        sheet2x.append({"Form7.Image1@print", sheetPicture(printMap, {960, 560}),
                         QString("JPEG baseline q%1, 2233x1323").arg(printQuality), printBytes.size()});
         std::printf("print map: %lld bytes, quality %d\n", static_cast<long long>(printBytes.size()), printQuality);
 
