@@ -87,9 +87,10 @@ QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality)
     cinfo.restart_in_rows = 0;
     cinfo.write_Adobe_marker = FALSE;
     cinfo.write_JFIF_header = TRUE;
-    cinfo.density_unit = 1; // 96 dots per inch, as the pictures were laid out
-    cinfo.X_density = 96;
-    cinfo.Y_density = 96;
+    // 96 dots per inch, as the pictures were laid out, times the scale they were drawn at
+    cinfo.density_unit = 1;
+    cinfo.X_density = UINT16(qRound(96 * source.devicePixelRatio()));
+    cinfo.Y_density = cinfo.X_density;
     if (mode == JpegMode::Progressive)
         jpeg_simple_progression(&cinfo);
 
