@@ -87,9 +87,10 @@ QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality)
     cinfo.restart_in_rows = 0;
     cinfo.write_Adobe_marker = FALSE;
     cinfo.write_JFIF_header = TRUE;
-    cinfo.density_unit = 1; // 96 dots per inch, as the pictures were laid out
-    cinfo.X_density = 96;
-    cinfo.Y_density = 96;
+    // 96 dots per inch, as the pictures were laid out, times the scale they were drawn at
+    cinfo.density_unit = 1;
+    cinfo.X_density = UINT16(qRound(96 * source.devicePixelRatio()));
+    cinfo.Y_density = cinfo.X_density;
     if (mode == JpegMode::Progressive)
         jpeg_simple_progression(&cinfo);
 
@@ -239,34 +240,36 @@ QByteArray encodeIcon(const QImage &indexed, const QImage &maskOpaque)
 
 QByteArray encodeCursor(const QImage &shape, QPoint hotspot)
 {
+    const int n = shape.width(); // 32 or 64
+    const int rowBytes = n / 8;  // a multiple of four: no padding
     QByteArray b;
     put16(b, 0);
     put16(b, 2);
     put16(b, 1);
-    b.append(char(32));
-    b.append(char(32));
+    b.append(char(n));
+    b.append(char(n));
     b.append(char(0));
     b.append(char(0));
     put16(b, hotspot.x());
     put16(b, hotspot.y());
-    const quint32 bytes = 40 + 8 + 128 + 128;
+    const quint32 bytes = quint32(40 + 8 + 2 * rowBytes * n);
     put32(b, bytes);
     put32(b, 22);
 
-    putInfoHeader(b, 32, 64, 1, 0, 0);
+    putInfoHeader(b, n, 2 * n, 1, 0, 0);
     putRgbQuad(b, qRgb(0, 0, 0));
     putRgbQuad(b, qRgb(255, 255, 255));
 
-    for (int y = 31; y >= 0; --y)
-        for (int byte = 0; byte < 4; ++byte) {
+    for (int y = n - 1; y >= 0; --y)
+        for (int byte = 0; byte < rowBytes; ++byte) {
             int v = 0;
             for (int bit = 0; bit < 8; ++bit)
                 if (shape.pixelIndex(byte * 8 + bit, y) == 2)
                     v |= 0x80 >> bit;
             b.append(char(v));
         }
-    for (int y = 31; y >= 0; --y)
-        for (int byte = 0; byte < 4; ++byte) {
+    for (int y = n - 1; y >= 0; --y)
+        for (int byte = 0; byte < rowBytes; ++byte) {
             int v = 0;
             for (int bit = 0; bit < 8; ++bit)
                 if (shape.pixelIndex(byte * 8 + bit, y) == 0)

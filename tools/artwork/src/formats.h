@@ -9,7 +9,8 @@
 enum class JpegMode { Baseline, Progressive };
 
 // JFIF, YCbCr 4:2:0, Huffman, no restart markers; `trailing` filler bytes
-// (never 0xFF) follow the end-of-image marker.
+// (never 0xFF) follow the end-of-image marker. The density is 96 dots per
+// inch times the image's device pixel ratio.
 QByteArray encodeJpeg(const QImage &image, JpegMode mode, int quality, int trailing);
 // The same at the best quality whose image, up to and with its end-of-image
 // marker, takes at most `imageBytes`; comment segments fill it up to exactly
@@ -21,8 +22,8 @@ QByteArray encodeJpegSized(const QImage &image, JpegMode mode, int imageBytes, i
 // `pixels` holds palette indices, `opaque` false means transparent.
 QByteArray encodeIcon(const QImage &indexed32, const QImage &maskOpaque);
 
-// 32x32 monochrome cursor. `shape`: Format_Indexed8 where 0 = transparent,
-// 1 = black, 2 = white.
+// Monochrome cursor, 32x32 or 64x64. `shape`: Format_Indexed8 where
+// 0 = transparent, 1 = black, 2 = white.
 QByteArray encodeCursor(const QImage &shape, QPoint hotspot);
 
 // DIB without file header, from an indexed image (palette = colour table).

@@ -494,8 +494,7 @@ void paintSootHead(QImage &img, QPointF h, double r, QColor hair, QColor jacket,
     p.end();
 
     // the soot: soft wipes on a layer of their own, kept above the mouth
-    QImage soot(img.size(), QImage::Format_ARGB32_Premultiplied);
-    soot.fill(Qt::transparent);
+    QImage soot = layerFor(img);
     {
         QPainter sp(&soot);
         setupPainter(sp);

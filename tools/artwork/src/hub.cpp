@@ -104,8 +104,9 @@ QImage crowdPhoto()
     }
     // soft edges; the lower part fades early so the countdown stands on white
     fadeEdgesToWhite(img, 46, 24, 34, 60);
-    for (int y = 190; y < img.height(); ++y) {
-        double t = qBound(0.0, (y - 190) / 105.0, 1.0);
+    const double s = img.devicePixelRatio();
+    for (int y = qRound(190 * s); y < img.height(); ++y) {
+        double t = qBound(0.0, (y / s - 190) / 105.0, 1.0);
         t = t * t * (3 - 2 * t);
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
@@ -400,7 +401,7 @@ QMap<QString, QImage> drawHub()
             setupPainter(p);
             draw(p);
         }
-        const QImage picture = scene.copy(pic);
+        const QImage picture = scene.copy(imagePixels(pic, scene.devicePixelRatio()));
         out[key] = picture;
         QPainter h(&hub);
         h.setClipRect(QRect(pic.topLeft(), control));

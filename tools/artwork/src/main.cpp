@@ -1,5 +1,7 @@
 // Draws every picture, cursor and icon of Kirmes and writes them, in the
-// formats the program carries, to one folder; also writes a contact sheet.
+// formats the program carries, to one folder: each picture, bitmap and cursor
+// also drawn at twice the pixels, and the map for print. Also writes a contact
+// sheet of the catalogue and one of the sharper set beside it (`-2x.png`).
 //
 //   kirmes-artwork <assets folder> <contact sheet png>
 
@@ -30,6 +32,14 @@ constexpr qint64 totalPictureBytes = 899989;
 // The picture that takes up what the others leave of the total.
 const QString balancingPicture = "Form1.Image1";
 
+// The drawings made again at twice the pixels each way, for screens of a
+// higher density, and the map at 3.5 times for the printout: 300 pixels an
+// inch over its 7 x 4 inches on paper. All of them baseline, without filler.
+constexpr double highDensity = 2.0;
+constexpr int highDensityQuality = 88;
+constexpr double printScale = 3.5;
+constexpr int printQuality = 90;
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -41,6 +51,44 @@ bool hasComment(const QByteArray &jpeg)
 {
     const int afterJfif = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
     return quint8(jpeg[afterJfif]) == 0xFF && quint8(jpeg[afterJfif + 1]) == 0xFE;
+}
+
+// Every picture of the program, drawn at the current drawing scale.
+QMap<QString, QImage> drawPictures()
+{
+    QMap<QString, QImage> pictures = drawHub();
+    pictures["Form2.Image1"] = drawFridayPoster();
+    pictures["Form3.Image1"] = drawSaturdayPoster();
+    pictures["Form4.Image1"] = drawSundayPoster();
+    pictures["Form5.Image1"] = drawCalculator();
+    pictures["Form6.Image1"] = drawBottleCap("Ja", 1);
+    pictures["Form6.Image2"] = drawBottleCap("Nein", 2);
+    pictures["Form6.Image3"] = drawSignature();
+    pictures["Form6.Image4"] = drawFacePuller();
+    pictures["Form7.Image1"] = drawMap();
+    pictures["Form8.Image1"] = drawGalleryFrame();
+    const QVector<QImage> photos = drawGalleryPhotos();
+    for (int i = 0; i < photos.size(); ++i)
+        pictures[QString("Form8.Image%1").arg(i + 2)] = photos[i];
+    pictures["SwatForm.Image1"] = drawScoreboard();
+    pictures["SwatForm.GameOverImage"] = drawGameOver();
+    pictures["SwatForm.Image2"] = drawStartButton();
+    return pictures;
+}
+
+// A picture as the contact sheet shows it: pixel for pixel, large ones cut
+// to a part of them; `anchor` says where the part lies (0,0 top left, 1,1
+// bottom right).
+QImage sheetPicture(const QImage &img, QSize most, QPointF anchor = {0.5, 0.5})
+{
+    QImage shown = img;
+    if (img.width() > most.width() || img.height() > most.height()) {
+        const QSize cut(qMin(img.width(), most.width()), qMin(img.height(), most.height()));
+        shown = img.copy(QRect(QPoint(qRound((img.width() - cut.width()) * anchor.x()),
+                                      qRound((img.height() - cut.height()) * anchor.y())), cut));
+    }
+    shown.setDevicePixelRatio(1);
+    return shown;
 }
 
 } // namespace
@@ -80,25 +128,10 @@ int main(int argc, char **argv)
         {"SwatForm.Image2", {104, 21}, P, 0, 0},
     };
 
-    QMap<QString, QImage> pictures = drawHub();
-    pictures["Form2.Image1"] = drawFridayPoster();
-    pictures["Form3.Image1"] = drawSaturdayPoster();
-    pictures["Form4.Image1"] = drawSundayPoster();
-    pictures["Form5.Image1"] = drawCalculator();
-    pictures["Form6.Image1"] = drawBottleCap("Ja", 1);
-    pictures["Form6.Image2"] = drawBottleCap("Nein", 2);
-    pictures["Form6.Image3"] = drawSignature();
-    pictures["Form6.Image4"] = drawFacePuller();
-    pictures["Form7.Image1"] = drawMap();
-    pictures["Form8.Image1"] = drawGalleryFrame();
-    const QVector<QImage> photos = drawGalleryPhotos();
-    for (int i = 0; i < photos.size(); ++i)
-        pictures[QString("Form8.Image%1").arg(i + 2)] = photos[i];
-    pictures["SwatForm.Image1"] = drawScoreboard();
-    pictures["SwatForm.GameOverImage"] = drawGameOver();
-    pictures["SwatForm.Image2"] = drawStartButton();
+    QMap<QString, QImage> pictures = drawPictures();
 
     QVector<SheetEntry> sheet;
+    qint64 written = 0;
     try {
         for (const JpegAsset &a : jpegs) {
             const QImage img = pictures.value(a.key);
@@ -178,22 +211,79 @@ int main(int argc, char **argv)
         const SmallAsset dead = makeDead();
         writeFile(outDir + "/Dead.dib", dead.bytes);
         sheet.append({"Dead", dead.preview, "DIB 4bpp VGA, 5 colours", dead.bytes.size()});
-        const SmallAsset malet = makeMalet();
+        const SmallAsset malet = makeMalet(32);
         writeFile(outDir + "/Malet.cur", malet.bytes);
         sheet.append({"Malet", malet.preview, "CUR 32x32 1bpp, hot 15,17", malet.bytes.size()});
-        const SmallAsset down = makeMaletDown();
+        const SmallAsset down = makeMaletDown(32);
         writeFile(outDir + "/MaletDown.cur", down.bytes);
         sheet.append({"MaletDown", down.preview, "CUR 32x32 1bpp, hot 17,10", down.bytes.size()});
 
+        written = sheet.size() + 4; // the icon stands for five files
         if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
             composeHubPreview(pictures).save(sheetPath + ".hub.png", "PNG");
         const QImage contact = drawContactSheet(sheet);
         if (!contact.save(sheetPath, "PNG"))
             throw std::runtime_error("cannot write contact sheet");
+
+        // The same drawings at twice the pixels; the sheet shows them pixel for pixel.
+        QVector<SheetEntry> sheet2x;
+        setDrawingScale(highDensity);
+        const QMap<QString, QImage> sharp = drawPictures();
+        if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
+            composeHubPreview(sharp).save(sheetPath + ".hub-2x.png", "PNG");
+        qint64 sharpBytes = 0;
+        for (const JpegAsset &a : jpegs) {
+            const QImage img = sharp.value(a.key);
+            if (img.size() != a.size * highDensity)
+                throw std::runtime_error(QString("%1@2x drawn at %2x%3").arg(a.key).arg(img.width())
+                                             .arg(img.height()).toStdString());
+            const QByteArray bytes = encodeJpeg(img, B, highDensityQuality, 0);
+            writeFile(outDir + "/" + a.key + "@2x.jpg", bytes);
+            sharpBytes += bytes.size();
+            // the title, the frame and the Sunday poster show their lettering and ornament at the top left
+            const bool topLeft = a.key == "Form1.Image1" || a.key == "Form8.Image1" || a.key == "Form4.Image1";
+            sheet2x.append({a.key + "@2x", sheetPicture(img, {480, 360}, topLeft ? QPointF(0, 0) : QPointF(0.5, 0.5)),
+                            QString("JPEG baseline q%1").arg(highDensityQuality), bytes.size()});
+        }
+        const SmallAsset live2x = makeLive();
+        writeFile(outDir + "/Live@2x.dib", live2x.bytes);
+        sheet2x.append({"Live@2x", live2x.preview, "DIB 140x140 8bpp, 34 colours", live2x.bytes.size()});
+        const SmallAsset dead2x = makeDead();
+        writeFile(outDir + "/Dead@2x.dib", dead2x.bytes);
+        sheet2x.append({"Dead@2x", dead2x.preview, "DIB 144x144 4bpp VGA", dead2x.bytes.size()});
+        setDrawingScale(1);
+        const SmallAsset malet2x = makeMalet(64);
+        writeFile(outDir + "/Malet@2x.cur", malet2x.bytes);
+        sheet2x.append({"Malet@2x", malet2x.preview, "CUR 64x64 1bpp, hot 30,34", malet2x.bytes.size()});
+        const SmallAsset down2x = makeMaletDown(64);
+        writeFile(outDir + "/MaletDown@2x.cur", down2x.bytes);
+        sheet2x.append({"MaletDown@2x", down2x.preview, "CUR 64x64 1bpp, hot 34,20", down2x.bytes.size()});
+        std::printf("pictures at 2x: %lld bytes, quality %d\n", static_cast<long long>(sharpBytes),
+                    highDensityQuality);
+
+        // The map for the printout.
+        setDrawingScale(printScale);
+        const QImage printMap = drawMap();
+        setDrawingScale(1);
+        if (printMap.size() != QSize(2233, 1323))
+            throw std::runtime_error("print map drawn at the wrong size");
+        const QByteArray printBytes = encodeJpeg(printMap, B, printQuality, 0);
+        writeFile(outDir + "/Form7.Image1@print.jpg", printBytes);
+        sheet2x.append({"Form7.Image1@print", sheetPicture(printMap, {960, 560}),
+                        QString("JPEG baseline q%1, 2233x1323").arg(printQuality), printBytes.size()});
+        std::printf("print map: %lld bytes, quality %d\n", static_cast<long long>(printBytes.size()), printQuality);
+
+        QString sheet2xPath = sheetPath;
+        if (sheet2xPath.endsWith(".png"))
+            sheet2xPath.chop(4);
+        sheet2xPath += "-2x.png";
+        if (!drawContactSheet(sheet2x).save(sheet2xPath, "PNG"))
+            throw std::runtime_error("cannot write the 2x contact sheet");
+        written += sheet2x.size();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kirmes-artwork: %s\n", e.what());
         return 1;
     }
-    std::printf("wrote %lld assets to %s\n", static_cast<long long>(sheet.size() + 4), qPrintable(outDir));
+    std::printf("wrote %lld assets to %s\n", static_cast<long long>(written), qPrintable(outDir));
     return 0;
 }

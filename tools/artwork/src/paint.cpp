@@ -54,11 +54,35 @@ QFont heavyFont(double px, bool italic)
 }
 QFont serifFont(double px, bool bold, bool italic) { return pixelFont(serifFamily, px, bold, italic); }
 
+namespace {
+double currentScale = 1.0;
+}
+
+void setDrawingScale(double scale) { currentScale = scale; }
+double drawingScale() { return currentScale; }
+
 QImage canvas(int w, int h, QColor fill)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(qRound(w * currentScale), qRound(h * currentScale), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(currentScale);
     img.fill(fill);
     return img;
+}
+
+QSizeF layoutSize(const QImage &img) { return img.deviceIndependentSize(); }
+
+QImage layerFor(const QImage &img)
+{
+    QImage layer(img.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(img.devicePixelRatio());
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+QRect imagePixels(const QRect &r, double scale)
+{
+    return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
+                 qRound(r.height() * scale));
 }
 
 void setupPainter(QPainter &p)
@@ -112,8 +136,10 @@ double valueNoise(double x, double y, quint32 seed)
 }
 } // namespace
 
-void addGrain(QImage &img, double amount, quint32 seed, double scale)
+void addGrain(QImage &img, double amount, quint32 seed, double layoutScale)
 {
+    // the blotches keep their size in layout pixels
+    const double scale = layoutScale * img.devicePixelRatio();
     for (int y = 0; y < img.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
@@ -146,15 +172,17 @@ void vignette(QImage &img, double strength, QColor edge)
     }
 }
 
-void fadeEdgesToWhite(QImage &img, int left, int top, int right, int bottom)
+void fadeEdgesToWhite(QImage &img, int layoutLeft, int layoutTop, int layoutRight, int layoutBottom)
 {
     const int w = img.width();
     const int h = img.height();
+    const double s = img.devicePixelRatio();
+    const double left = layoutLeft * s, top = layoutTop * s, right = layoutRight * s, bottom = layoutBottom * s;
     for (int y = 0; y < h; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             double t = 1.0;
-            auto ramp = [](double d, int m) { return m <= 0 ? 1.0 : qBound(0.0, d / m, 1.0); };
+            auto ramp = [](double d, double m) { return m <= 0 ? 1.0 : qBound(0.0, d / m, 1.0); };
             t = std::min({ramp(x, left), ramp(y, top), ramp(w - 1 - x, right), ramp(h - 1 - y, bottom)});
             t = t * t * (3 - 2 * t);
             const QRgb c = line[x];
@@ -179,9 +207,10 @@ QImage greyscale(const QImage &src, double contrast)
     return img;
 }
 
-QImage blurred(const QImage &src, int radius)
+QImage blurred(const QImage &src, int layoutRadius)
 {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int radius = qRound(layoutRadius * img.devicePixelRatio());
     if (radius < 1)
         return img;
     const int w = img.width();
@@ -354,8 +383,7 @@ void drawTextCentred(QPainter &p, const QString &text, const QFont &font, QPoint
 
 void drawSoftShadow(QImage &img, const QPainterPath &shape, QPointF offset, int blur, double alpha)
 {
-    QImage layer(img.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer = layerFor(img);
     {
         QPainter p(&layer);
         setupPainter(p);
@@ -693,8 +721,7 @@ void paintTentRoof(QPainter &p, QRectF a, QColor canvasA, QColor canvasB, QColor
 
 void paintLightBulbs(QImage &img, QPointF from, QPointF to, double sag, int count, QColor colour)
 {
-    QImage glowLayer(img.size(), QImage::Format_ARGB32_Premultiplied);
-    glowLayer.fill(Qt::transparent);
+    QImage glowLayer = layerFor(img);
     QPainter p(&img);
     setupPainter(p);
     QPainter g(&glowLayer);

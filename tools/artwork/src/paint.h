@@ -32,16 +32,26 @@ QFont sansFont(double px, bool bold = false, bool italic = false);
 QFont heavyFont(double px, bool italic = false); // stands in for Arial Black
 QFont serifFont(double px, bool bold = false, bool italic = false);
 
+// Pictures are drawn at a scale: a canvas of w x h layout pixels holds w * s x h * s
+// image pixels and carries s as its device pixel ratio, so painters keep the
+// layout's coordinates and draw every shape and letter at the finer grid. The
+// helpers below that work on pixels take their widths and radii in layout
+// pixels and scale them by the image's ratio.
+void setDrawingScale(double scale);
+double drawingScale();
 QImage canvas(int w, int h, QColor fill = Qt::white);
+QSizeF layoutSize(const QImage &img);           // the image's size in layout pixels
+QImage layerFor(const QImage &img);             // transparent, the image's pixel size and scale
+QRect imagePixels(const QRect &layout, double scale); // a layout rectangle in image pixels
 void setupPainter(QPainter &p);
 
 QColor mix(QColor a, QColor b, double t);
 void addNoise(QImage &img, double amount, quint32 seed);
-void addGrain(QImage &img, double amount, quint32 seed, double scale); // blotchy
+void addGrain(QImage &img, double amount, quint32 seed, double scale); // blotchy, blotches of `scale` layout pixels
 void vignette(QImage &img, double strength, QColor edge = Qt::black);
-void fadeEdgesToWhite(QImage &img, int left, int top, int right, int bottom);
+void fadeEdgesToWhite(QImage &img, int left, int top, int right, int bottom); // widths in layout pixels
 QImage greyscale(const QImage &img, double contrast = 1.0);
-QImage blurred(const QImage &img, int radius);
+QImage blurred(const QImage &img, int radius); // radius in layout pixels
 void tint(QImage &img, QColor colour, double amount);
 
 // Text as a path so it can be outlined, filled with gradients, rotated.

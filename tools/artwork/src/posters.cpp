@@ -12,8 +12,7 @@ namespace {
 // Coloured beams from the lighting rig, added onto the picture.
 void stageBeams(QImage &img, QVector<QPointF> sources, QVector<QColor> colours, double spread, Rng &rng)
 {
-    QImage layer(img.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer = layerFor(img);
     {
         QPainter p(&layer);
         setupPainter(p);
@@ -21,7 +20,7 @@ void stageBeams(QImage &img, QVector<QPointF> sources, QVector<QColor> colours, 
         for (int i = 0; i < sources.size(); ++i) {
             const QPointF s = sources[i];
             const double ang = qDegreesToRadians(rng.range(60, 120));
-            const QPointF end = s + QPointF(std::cos(ang), std::sin(ang)) * img.height() * 1.2;
+            const QPointF end = s + QPointF(std::cos(ang), std::sin(ang)) * layoutSize(img).height() * 1.2;
             const QPointF perp(-std::sin(ang) * spread, std::cos(ang) * spread);
             QPainterPath beam;
             beam.moveTo(s);
@@ -47,7 +46,9 @@ void stageBeams(QImage &img, QVector<QPointF> sources, QVector<QColor> colours, 
 // A photo print with a white border, tilted, with a soft shadow.
 void pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle)
 {
-    QImage framed = canvas(photo.width() + 12, photo.height() + 12, QColor(250, 250, 248));
+    const QSizeF photoSize = layoutSize(photo);
+    QImage framed = canvas(qRound(photoSize.width()) + 12, qRound(photoSize.height()) + 12, QColor(250, 250, 248));
+    const QSizeF framedSize = layoutSize(framed);
     {
         QPainter p(&framed);
         p.drawImage(6, 6, photo);
@@ -55,9 +56,9 @@ void pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle)
     QTransform t;
     t.translate(centre.x(), centre.y());
     t.rotate(angle);
-    t.translate(-framed.width() / 2.0, -framed.height() / 2.0);
+    t.translate(-framedSize.width() / 2.0, -framedSize.height() / 2.0);
     QPainterPath outline;
-    outline.addRect(QRectF(0, 0, framed.width(), framed.height()));
+    outline.addRect(QRectF(QPointF(0, 0), framedSize));
     drawSoftShadow(img, t.map(outline), {5, 6}, 4, 0.55);
     QPainter p(&img);
     setupPainter(p);

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVector>
 
-// Every drawing of the program. Pictures come back at their stored pixel size.
+// Every drawing of the program. Pictures come back at their stored size in
+// layout pixels, drawn at the drawing scale (paint.h): at scale 2 a picture
+// has twice the pixels each way.
 
 QMap<QString, QImage> drawHub(); // Form1.Image1 .. Form1.Image10
 QImage drawFridayPoster();
@@ -30,12 +32,13 @@ struct SmallAsset {
     QImage preview;
 };
 SmallAsset makeAppIcon();
-SmallAsset makeMalet();
-SmallAsset makeMaletDown();
-SmallAsset makeLive();
+SmallAsset makeMalet(int size);     // 32 or 64 pixels square
+SmallAsset makeMaletDown(int size);
+SmallAsset makeLive();              // at the drawing scale
 SmallAsset makeDead();
 
-// Young man's head shared by the target bitmaps and the title picture.
+// Young man's head shared by the target bitmaps and the title picture;
+// `size` layout pixels square, at the drawing scale.
 QImage drawTargetHead(int size, bool struck);
 
 struct SheetEntry {

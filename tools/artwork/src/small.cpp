@@ -33,19 +33,56 @@ int nearestIndex(QRgb c, const QVector<QRgb> &palette, const QVector<int> &allow
     return best;
 }
 
-// Cursor shape from a set of opaque pixels: a one-pixel black outline around
-// a white inside.
-QImage outlinedShape(const QVector<QVector<bool>> &solid, const QVector<QVector<bool>> &extraBlack)
+// A cursor drawn on a grid of `cells` x `cells` pixels, where one unit of the
+// 32-unit design is `cells / 32` pixels: the mallet is a set of rectangles
+// (heads with rounded corners), a pixel belongs to it when its centre does,
+// and its outline, black, is one unit wide around a white inside.
+struct CursorDesign {
+    struct Part {
+        QRectF rect;
+        double radius; // corner radius in units
+    };
+    QVector<Part> solid;
+    QVector<QRectF> black; // marks inside: iron bands, grain, grip
+};
+
+bool insidePart(const CursorDesign::Part &part, QPointF c)
 {
-    QImage shape(32, 32, QImage::Format_Indexed8);
+    const QRectF &r = part.rect;
+    if (!r.contains(c) || c.x() >= r.right() || c.y() >= r.bottom())
+        return false;
+    const double rad = part.radius;
+    const double cx = qBound(r.left() + rad, c.x(), r.right() - rad);
+    const double cy = qBound(r.top() + rad, c.y(), r.bottom() - rad);
+    return std::hypot(c.x() - cx, c.y() - cy) <= rad;
+}
+
+QImage drawCursor(const CursorDesign &design, int cells)
+{
+    const double unit = cells / 32.0;
+    QVector<bool> solid(cells * cells, false), mark(cells * cells, false);
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x) {
+            const QPointF c((x + 0.5) / unit, (y + 0.5) / unit);
+            for (const CursorDesign::Part &part : design.solid)
+                solid[y * cells + x] = solid[y * cells + x] || insidePart(part, c);
+            for (const QRectF &r : design.black)
+                mark[y * cells + x] = mark[y * cells + x] || insidePart({r, 0}, c);
+        }
+    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < cells && y < cells && solid[y * cells + x]; };
+    // the outline: pixels with a pixel outside the mallet within one unit, counted along the grid
+    const int reach = qMax(1, qRound(unit));
+    QImage shape(cells, cells, QImage::Format_Indexed8);
     shape.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < 32 && y < 32 && solid[y][x]; };
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x) {
             int v = 0;
             if (in(x, y)) {
-                const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
-                v = (edge || extraBlack[y][x]) ? 1 : 2;
+                bool edge = false;
+                for (int dy = -reach; dy <= reach && !edge; ++dy)
+                    for (int dx = -reach; dx <= reach && !edge; ++dx)
+                        edge = std::abs(dx) + std::abs(dy) <= reach && !in(x + dx, y + dy);
+                v = (edge || mark[y * cells + x]) ? 1 : 2;
             }
             shape.setPixel(x, y, uint(v));
         }
@@ -55,30 +92,38 @@ QImage outlinedShape(const QVector<QVector<bool>> &solid, const QVector<QVector<
 QImage cursorPreview(const QImage &shape, QPoint hot)
 {
     // checker background shows what is transparent; the hotspot gets a red dot
-    QImage img(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    const int n = shape.width();
+    const int zoom = 128 / n;
+    const int check = n / 8;
+    QImage img(n, n, QImage::Format_RGB32);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
             const int v = shape.pixelIndex(x, y);
-            QRgb c = ((x / 4 + y / 4) % 2) ? qRgb(170, 200, 230) : qRgb(200, 220, 240);
+            QRgb c = ((x / check + y / check) % 2) ? qRgb(170, 200, 230) : qRgb(200, 220, 240);
             if (v == 1) c = qRgb(0, 0, 0);
             if (v == 2) c = qRgb(255, 255, 255);
             img.setPixel(x, y, c);
         }
-    QImage big = enlarge(img, 4);
+    QImage big = enlarge(img, zoom);
     QPainter p(&big);
     p.setPen(QPen(Qt::red, 1));
-    p.drawRect(hot.x() * 4, hot.y() * 4, 3, 3);
+    p.drawRect(hot.x() * zoom, hot.y() * zoom, zoom - 1, zoom - 1);
     return big;
 }
 
-using Grid = QVector<QVector<bool>>;
-Grid emptyGrid() { return Grid(32, QVector<bool>(32, false)); }
-
-void fill(Grid &g, int x0, int y0, int x1, int y1)
+SmallAsset makeCursor(const CursorDesign &design, QPoint hotUnits, int cells, const char *name)
 {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            g[y][x] = true;
+    const QImage shape = drawCursor(design, cells);
+    const QPoint hot = hotUnits * (cells / 32);
+    if (shape.pixelIndex(hot.x(), hot.y()) == 0)
+        throw std::runtime_error(std::string(name) + " hotspot transparent");
+    return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
+}
+
+// Rectangles in units: columns x0 to x1 and rows y0 to y1, both ends included.
+QRectF cells(double x0, double y0, double x1, double y1)
+{
+    return QRectF(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 } // namespace
@@ -139,51 +184,26 @@ SmallAsset makeAppIcon()
     return {encodeIcon(indices, mask), shown};
 }
 
-SmallAsset makeMalet()
+SmallAsset makeMalet(int size)
 {
-    Grid g = emptyGrid();
-    Grid black = emptyGrid();
-    fill(g, 7, 2, 23, 9);    // head
-    fill(g, 13, 10, 17, 29); // handle
-    // round off the head's corners and give it two iron bands
-    g[2][7] = g[2][23] = g[9][7] = g[9][23] = false;
-    for (int y = 3; y <= 8; ++y) {
-        black[y][10] = true;
-        black[y][20] = true;
-    }
-    // grain lines along the handle, a grip at the end
-    for (int y = 12; y <= 27; y += 3)
-        black[y][15] = y % 2 == 0;
-    for (int x = 14; x <= 16; ++x)
-        black[26][x] = true;
-    const QImage shape = outlinedShape(g, black);
-    const QPoint hot(15, 17);
-    if (shape.pixelIndex(hot.x(), hot.y()) == 0)
-        throw std::runtime_error("Malet hotspot transparent");
-    return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
+    CursorDesign d;
+    d.solid = {{cells(7, 2, 23, 9), 2},     // head, its corners rounded off
+               {cells(13, 10, 17, 29), 0}}; // handle
+    // two iron bands round the head, grain lines along the handle, a grip at the end
+    d.black = {cells(10, 3, 10, 8), cells(20, 3, 20, 8), cells(15, 12, 15, 12), cells(15, 18, 15, 18),
+               cells(15, 24, 15, 24), cells(14, 26, 16, 26)};
+    return makeCursor(d, {15, 17}, size, "Malet");
 }
 
-SmallAsset makeMaletDown()
+SmallAsset makeMaletDown(int size)
 {
-    Grid g = emptyGrid();
-    Grid black = emptyGrid();
-    fill(g, 2, 2, 9, 18);   // head, upright at the left
-    fill(g, 9, 8, 29, 12);  // handle, reaching right
-    g[2][2] = g[2][9] = g[18][2] = g[18][9] = false;
-    for (int x = 3; x <= 8; ++x) {
-        black[5][x] = true;
-        black[15][x] = true;
-    }
+    CursorDesign d;
+    d.solid = {{cells(2, 2, 9, 18), 2},    // head, upright at the left
+               {cells(9, 8, 29, 12), 0}};  // handle, reaching right
     // strike lines are left out on purpose: every pixel stays on the mallet
-    for (int x = 12; x <= 27; x += 3)
-        black[10][x] = x % 2 == 0;
-    for (int y = 9; y <= 11; ++y)
-        black[y][27] = true;
-    const QImage shape = outlinedShape(g, black);
-    const QPoint hot(17, 10);
-    if (shape.pixelIndex(hot.x(), hot.y()) == 0)
-        throw std::runtime_error("MaletDown hotspot transparent");
-    return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
+    d.black = {cells(3, 5, 8, 5), cells(3, 15, 8, 15), cells(12, 10, 12, 10), cells(18, 10, 18, 10),
+               cells(24, 10, 24, 10), cells(27, 9, 27, 11)};
+    return makeCursor(d, {17, 10}, size, "MaletDown");
 }
 
 namespace {
@@ -273,7 +293,8 @@ QImage quantise(const QImage &src, int colours)
 
 QImage drawTargetHead(int size, bool struck)
 {
-    // A young man's head and shoulders, drawn on a 100-unit square.
+    // A young man's head and shoulders, drawn on a 100-unit square, four
+    // times finer than it comes out.
     const int s = 4;
     QImage img = canvas(size * s, size * s, Qt::white);
     QPainter p(&img);
@@ -379,45 +400,49 @@ QImage drawTargetHead(int size, bool struck)
         p.fillPath(au, Qt::white);
     }
     p.end();
-    return img.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int pixels = qRound(size * img.devicePixelRatio());
+    return img.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Both bitmaps are drawn at the drawing scale: 70 and 72 layout pixels square.
 SmallAsset makeLive()
 {
     const QImage rgb = drawTargetHead(70, false);
+    const int n = rgb.width();
     QImage indexed = quantise(rgb, 34);
     QSet<int> used;
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 70; ++x)
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
             used.insert(indexed.pixelIndex(x, y));
     if (used.size() != 34)
         throw std::runtime_error("Live does not use 34 colours");
-    for (int y : {0, 69})
-        for (int x : {0, 69})
+    for (int y : {0, n - 1})
+        for (int x : {0, n - 1})
             if (indexed.pixel(x, y) != qRgb(255, 255, 255))
                 throw std::runtime_error("Live corner not white");
-    return {encodeDib(indexed, 8), enlarge(indexed.convertToFormat(QImage::Format_RGB32), 2)};
+    return {encodeDib(indexed, 8), enlarge(indexed.convertToFormat(QImage::Format_RGB32), 140 / n)};
 }
 
 SmallAsset makeDead()
 {
     const QImage rgb = drawTargetHead(72, true);
+    const int n = rgb.width();
     const QVector<QRgb> vga = vgaPalette();
     const QVector<int> allowed{0, 3, 7, 8, 15};
-    QImage indexed(72, 72, QImage::Format_Indexed8);
+    QImage indexed(n, n, QImage::Format_Indexed8);
     indexed.setColorTable(vga);
     QSet<int> used;
-    for (int y = 0; y < 72; ++y)
-        for (int x = 0; x < 72; ++x) {
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
             const int idx = nearestIndex(rgb.pixel(x, y), vga, allowed);
             indexed.setPixel(x, y, uint(idx));
             used.insert(idx);
         }
     if (used.size() != 5)
         throw std::runtime_error("Dead does not use 5 colours");
-    for (int y : {0, 71})
-        for (int x : {0, 71})
+    for (int y : {0, n - 1})
+        for (int x : {0, n - 1})
             if (indexed.pixelIndex(x, y) != 15)
                 throw std::runtime_error("Dead corner not white");
-    return {encodeDib(indexed, 4), enlarge(indexed.convertToFormat(QImage::Format_RGB32), 2)};
+    return {encodeDib(indexed, 4), enlarge(indexed.convertToFormat(QImage::Format_RGB32), 144 / n)};
 }

@@ -12,11 +12,12 @@ namespace {
 // White under a result label, feathered outward so it sits softly on the picture.
 void whitePatch(QImage &img, QRectF core, double feather)
 {
+    const double s = img.devicePixelRatio();
     for (int y = 0; y < img.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            const double dx = std::max({core.left() - x, 0.0, x - core.right()});
-            const double dy = std::max({core.top() - y, 0.0, y - core.bottom()});
+            const double dx = std::max({core.left() - x / s, 0.0, x / s - core.right()});
+            const double dy = std::max({core.top() - y / s, 0.0, y / s - core.bottom()});
             const double d = std::hypot(dx, dy);
             if (d >= feather)
                 continue;
