@@ -381,7 +381,7 @@ void drawTextCentred(QPainter &p, const QString &text, const QFont &font, QPoint
     drawText(p, text, font, {c.x() - r.center().x(), c.y()}, fill, outline);
 }
 
-void drawSoftShadow(QImage &img, const QPainterPath &shape, QPointF offset, int blur, double alpha)
+QImage softShadow(const QImage &img, const QPainterPath &shape, QPointF offset, int blur, double alpha)
 {
     QImage layer = layerFor(img);
     {
@@ -390,9 +390,24 @@ void drawSoftShadow(QImage &img, const QPainterPath &shape, QPointF offset, int 
         p.translate(offset);
         p.fillPath(shape, QColor(0, 0, 0, int(255 * alpha)));
     }
-    layer = blurred(layer, blur);
+    return blurred(layer, blur);
+}
+
+void drawSoftShadow(QImage &img, const QPainterPath &shape, QPointF offset, int blur, double alpha)
+{
+    const QImage layer = softShadow(img, shape, offset, blur, alpha);
     QPainter p(&img);
     p.drawImage(0, 0, layer);
+}
+
+void drawSoftShadow(QPainter &p, const QImage &img, const QPainterPath &shape, QPointF offset, int blur,
+                    double alpha)
+{
+    const QImage layer = softShadow(img, shape, offset, blur, alpha);
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, layer);
+    p.restore();
 }
 
 void paintPerson(QPainter &p, const Person &m)

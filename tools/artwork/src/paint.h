@@ -62,6 +62,9 @@ double textWidth(const QString &text, const QFont &font);
 void drawTextCentred(QPainter &p, const QString &text, const QFont &font, QPointF centreBaseline,
                      const QBrush &fill, const QPen &outline = Qt::NoPen);
 void drawSoftShadow(QImage &img, const QPainterPath &shape, QPointF offset, int blur, double alpha);
+// The same for an image that already has a painter open on it: drawn through that painter.
+void drawSoftShadow(QPainter &p, const QImage &img, const QPainterPath &shape, QPointF offset, int blur,
+                    double alpha);
 
 // Figures and scenes used by several pictures.
 struct Person {
