@@ -271,21 +271,11 @@ QImage drawSaturdayPoster()
             m.r = 13;
             m.shirt = shirts[i];
             m.legs = true;
-            m.arms = i == 0 ? 1 : 0;
+            // the singer waves; the two guitarists play
+            m.arms = i == 0 ? 1 : 5;
+            m.guitar = i == 2 ? QColor(180, 40, 40) : QColor(215, 140, 50);
             m.hairStyle = i == 2 ? 1 : 0;
             paintPerson(p, m);
-            if (i != 0) {
-                p.save();
-                p.translate(xs[i] + 2, 108 + 4.4 * 13);
-                p.rotate(-25);
-                p.setBrush(i == 2 ? QColor(180, 40, 40) : QColor(220, 160, 60));
-                p.setPen(QPen(Qt::black, 1));
-                p.drawEllipse(QPointF(-10, 0), 13, 9);
-                p.drawEllipse(QPointF(3, 0), 9, 7);
-                p.setBrush(QColor(60, 30, 15));
-                p.drawRect(QRectF(9, -2, 36, 4));
-                p.restore();
-            }
         }
         // microphone stand for the singer
         p.setPen(QPen(QColor(180, 180, 190), 2));
@@ -340,10 +330,12 @@ namespace {
 
 QImage foodPhoto(bool haxe)
 {
-    QImage img = canvas(100, 72, QColor(240, 235, 225));
+    // drawn on a 100 x 72 plan, printed a little smaller so the labels below have room
+    QImage img = canvas(86, 62, QColor(240, 235, 225));
     {
         QPainter p(&img);
         setupPainter(p);
+        p.scale(0.86, 62.0 / 72.0);
         QLinearGradient table(0, 0, 0, 72);
         table.setColorAt(0, QColor(170, 120, 70));
         table.setColorAt(1, QColor(110, 70, 40));
@@ -621,17 +613,18 @@ QImage drawSundayPoster()
     }
     drawText(p, "und der FBT Musiktruppe", scriptFont(27, true), {232, y + 6}, QColor(20, 60, 140));
 
-    // dancing couple, head to foot, at the right of the banner
-    paintCouple(p, {524, 120}, 0.92);
+    // dancing couple, head to foot, at the right of the banner, her skirt
+    // clear of the window's edge
+    paintCouple(p, {518, 122}, 0.86);
 
-    // photos of the food, labelled
+    // photos of the food, each with its label in the clear below it
     p.end();
-    pasteInset(img, foodPhoto(false), {160, 326}, -5);
-    pasteInset(img, foodPhoto(true), {300, 330}, 4);
+    pasteInset(img, foodPhoto(false), {160, 324}, -5);
+    pasteInset(img, foodPhoto(true), {298, 326}, 4);
     p.begin(&img);
     setupPainter(p);
-    drawTextCentred(p, "Leberkäs", heavyFont(18, true), {160, 382}, QColor(30, 30, 30));
-    drawTextCentred(p, "Haxe", heavyFont(18, true), {300, 382}, QColor(30, 30, 30));
+    drawTextCentred(p, "Leberkäs", heavyFont(18, true), {160, 388}, QColor(30, 30, 30));
+    drawTextCentred(p, "Haxe", heavyFont(18, true), {298, 388}, QColor(30, 30, 30));
     paintChick(p, {520, 356}, 1.4);
     return img;
 }
