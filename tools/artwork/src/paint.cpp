@@ -400,8 +400,8 @@ void paintHand(QPainter &p, QPointF wrist, QPointF along, QPointF thumbTowards, 
         hand = hand.united(stroke({side * 0.22, 0.2}, {side * 0.5, 0.48}, 0.17));
         break;
     case Hand::Relaxed:
-        hand.addRoundedRect(QRectF(-0.24 * r, -0.05 * r, 0.48 * r, 0.72 * r), 0.22 * r, 0.22 * r);
-        hand = hand.united(stroke({side * 0.16, 0.1}, {side * 0.3, 0.38}, 0.16));
+        hand.addRoundedRect(QRectF(-0.26 * r, -0.05 * r, 0.52 * r, 0.8 * r), 0.24 * r, 0.24 * r);
+        hand = hand.united(stroke({side * 0.18, 0.1}, {side * 0.32, 0.42}, 0.17));
         break;
     case Hand::Grip:
         hand.addRoundedRect(QRectF(-0.3 * r, -0.05 * r, 0.6 * r, 0.62 * r), 0.24 * r, 0.24 * r);
@@ -411,7 +411,12 @@ void paintHand(QPainter &p, QPointF wrist, QPointF along, QPointF thumbTowards, 
     p.save();
     p.translate(wrist);
     p.rotate(angle);
-    p.setPen(Qt::NoPen);
+    // a fine darker edge keeps a hand apart from a sleeve or a pale background;
+    // an open hand goes without, so no line shows where it joins the bare forearm
+    if (kind == Hand::Open)
+        p.setPen(Qt::NoPen);
+    else
+        p.setPen(QPen(skin.darker(145), qMax(0.5, 0.06 * r)));
     p.setBrush(skin);
     p.drawPath(hand);
     if (kind == Hand::Grip && r >= 7) {
@@ -634,7 +639,7 @@ void paintPerson(QPainter &p, const Person &m)
     } else if (m.arms == 4) {
         holdingArm(shL, -1, m.shirt.darker(110));
         holdingArm(shR, 1, shirtDark);
-    } else {
+    } else if (m.arms >= 0) {
         if (!leftUp) {
             if (m.arms == 3) {
                 const QPointF elbow = h + QPointF(-1.9 * r, 4.2 * r);
@@ -708,9 +713,9 @@ void paintPerson(QPainter &p, const Person &m)
             // the peak of the cap, curving over the brow
             QPainterPath peak;
             peak.moveTo(h + QPointF(-0.94 * r, -0.5 * r));
-            peak.quadTo(h + QPointF(0, -0.8 * r), h + QPointF(0.94 * r, -0.5 * r));
-            peak.quadTo(h + QPointF(0, -0.08 * r), h + QPointF(-0.94 * r, -0.5 * r));
-            p.setBrush(m.hair.lightness() < 70 ? mix(m.hair, Qt::white, 0.25) : m.hair.darker(140));
+            peak.quadTo(h + QPointF(0, -0.66 * r), h + QPointF(0.94 * r, -0.5 * r));
+            peak.quadTo(h + QPointF(0, -0.26 * r), h + QPointF(-0.94 * r, -0.5 * r));
+            p.setBrush(mix(m.hair, Qt::black, 0.45));
             p.drawPath(peak);
         }
         if (m.soot > 0) {

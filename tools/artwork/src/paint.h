@@ -62,7 +62,7 @@ struct Person {
     QColor shirt {200, 40, 40};
     QColor trousers {50, 50, 70};
     int arms = 0;      // 0 down, 1 right arm up, 2 both up, 3 holding a glass, 4 both hands on a shoulder load,
-                       // 5 playing a guitar slung across the body, 6 left arm up
+                       // 5 playing a guitar slung across the body, 6 left arm up, -1 none (the caller draws them)
     QColor guitar {205, 120, 40};
     bool face = true;  // false: seen from behind
     bool legs = false;

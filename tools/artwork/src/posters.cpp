@@ -89,7 +89,7 @@ QImage keyboardPlayer()
         m.shirt = QColor(30, 120, 60);
         m.hair = QColor(60, 40, 25);
         m.hairStyle = 0;
-        m.arms = 0;
+        m.arms = -1; // his arms reach forward to the keys, drawn below
         m.glasses = true;
         paintPerson(p, m);
         // keyboard on its stand
@@ -118,9 +118,9 @@ QImage keyboardPlayer()
         p.setBrush(m.skin);
         p.drawEllipse(QPointF(62, 84), 5, 3);
         p.drawEllipse(QPointF(95, 83), 5, 3);
-        p.setPen(QPen(m.shirt.darker(120), 7, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(60, 60), QPointF(62, 80));
-        p.drawLine(QPointF(96, 60), QPointF(95, 79));
+        p.setPen(QPen(m.shirt.darker(135), 7, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(57, 62), QPointF(62, 80));
+        p.drawLine(QPointF(99, 62), QPointF(95, 79));
     }
     stageBeams(img, {{20, 0}, {130, 0}}, {QColor(255, 255, 255), QColor(120, 200, 255)}, 25, *std::make_unique<Rng>(9));
     addNoise(img, 10, 19);
@@ -339,7 +339,7 @@ QImage foodPhoto(bool haxe)
         QLinearGradient table(0, 0, 0, 72);
         table.setColorAt(0, QColor(170, 120, 70));
         table.setColorAt(1, QColor(110, 70, 40));
-        p.fillRect(img.rect(), table);
+        p.fillRect(QRectF(0, 0, 100, 72), table);
         p.setPen(QPen(QColor(200, 200, 200), 1));
         p.setBrush(QColor(250, 250, 250));
         p.drawEllipse(QPointF(50, 42), 46, 24);
