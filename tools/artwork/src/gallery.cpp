@@ -584,9 +584,10 @@ QImage coachParty()
             paintPerson(p, m);
             const double x = m.head.x();
             p.setBrush(QColor(40, 60, 140));
-            p.drawRoundedRect(QRectF(x - r * 2.2, y + r * 2.8, r * 4.4, r * 3.5), r * 0.5, r * 0.5);
+            // the seat back in front hides the lap and the hands resting there
+            p.drawRoundedRect(QRectF(x - r * 2.55, y + r * 2.8, r * 5.1, r * 3.5), r * 0.5, r * 0.5);
             p.setBrush(QColor(200, 200, 210));
-            p.drawRect(QRectF(x - r * 2.0, y + r * 2.9, r * 4.0, r * 0.6));
+            p.drawRect(QRectF(x - r * 2.3, y + r * 2.9, r * 4.6, r * 0.6));
         }
     }
     p.end();

@@ -799,7 +799,8 @@ void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int
     const QVector<QColor> hairs{{40, 28, 20}, {90, 60, 30}, {150, 110, 60}, {200, 170, 110}, {20, 20, 20}, {120, 80, 50}};
     const QVector<QColor> skins{{236, 196, 168}, {226, 180, 150}, {210, 160, 130}, {240, 206, 180}, {200, 150, 120}};
     p.save();
-    p.setClipRect(area);
+    // the crowd keeps to its area, but hands raised in the back row may reach above it
+    p.setClipRect(area.adjusted(0, -4 * style.maxR, 0, 0));
     for (int row = 0; row < rows; ++row) {
         const double t = rows == 1 ? 1.0 : row / double(rows - 1);
         const double r = style.minR + (style.maxR - style.minR) * t * t;
