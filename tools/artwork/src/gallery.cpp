@@ -483,7 +483,8 @@ QImage workCrew()
     p.fillRect(QRectF(0, 150, 320, 90), QColor(120, 150, 80));
     p.fillRect(QRectF(0, 140, 320, 14), QColor(90, 110, 70));
     for (int i = 0; i < 4; ++i) {
-        Person m = person({43 + i * 78.0, 74.0 + (i % 2) * 5}, 12.5, QColor(50, 60, 90), rng);
+        // spaced so neighbouring raised arms stay apart, all within the 303 columns the gallery shows
+        Person m = person({40 + i * 74.0, 74.0 + (i % 2) * 5}, 12.5, QColor(50, 60, 90), rng);
         m.legs = true;
         m.vest = true;
         m.arms = 2;
