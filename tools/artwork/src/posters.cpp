@@ -206,7 +206,10 @@ QImage drawFridayPoster()
     t.rotate(-3);
     t.scale(sx, 1.0);
     const QPainterPath placed = t.map(word);
+    p.end(); // the shadow is painted onto the picture by a painter of its own
     drawSoftShadow(img, placed, {4, 5}, 3, 0.7);
+    p.begin(&img);
+    setupPainter(p);
     p.strokePath(placed, QPen(Qt::white, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.strokePath(placed, QPen(Qt::black, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QLinearGradient fg(0, placed.boundingRect().top(), 0, placed.boundingRect().bottom());
@@ -313,7 +316,10 @@ QImage drawSaturdayPoster()
     t.translate(16 - wr.left() * sx, 162);
     t.scale(sx, 1.0);
     const QPainterPath placed = t.map(word);
+    p.end(); // the shadow is painted onto the picture by a painter of its own
     drawSoftShadow(img, placed, {4, 5}, 3, 0.8);
+    p.begin(&img);
+    setupPainter(p);
     p.strokePath(placed, QPen(QColor(60, 10, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QLinearGradient og(0, placed.boundingRect().top(), 0, placed.boundingRect().bottom());
     og.setColorAt(0, QColor(255, 200, 60));
