@@ -124,6 +124,90 @@ QImage treePhoto()
     return finishPhoto(img, 105, 0.3);
 }
 
+// A man seen from the side, walking to the right with a trunk on his near
+// shoulder. The back layer is everything behind the trunk: legs, the far arm
+// swinging back, body and head; the front layer is the near arm, bent up so
+// the hand holds the trunk in front of the shoulder.
+void paintCarrier(QPainter &p, const Person &m, bool leftFootForward, int layer)
+{
+    const double r = m.r;
+    const QPointF h = m.head;
+    auto at = [&](double x, double y) { return h + QPointF(x * r, y * r); };
+    auto limb = [&](QPointF a, QPointF b, double width, QColor c) {
+        p.setPen(QPen(c, width * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(a, b);
+        p.setPen(Qt::NoPen);
+    };
+    auto shoe = [&](QPointF foot) {
+        p.setBrush(QColor(30, 25, 22));
+        p.drawEllipse(foot + QPointF(0.3 * r, 0.2 * r), 0.68 * r, 0.32 * r);
+    };
+    p.save();
+    p.setPen(Qt::NoPen);
+    if (layer & Person::Back) {
+        const double step = leftFootForward ? 1 : -1;
+        // far leg, far arm swinging back, body, near leg
+        const QPointF farFoot = at(-1.0 * step, 10.0), nearFoot = at(1.0 * step, 10.0);
+        limb(at(-0.1, 5.5), farFoot, 1.1, m.trousers.darker(125));
+        shoe(farFoot);
+        limb(at(-0.3, 1.9), at(-0.9, 4.6), 0.8, m.shirt.darker(135));
+        QPainterPath body;
+        body.moveTo(at(0.3, 0.9));
+        body.cubicTo(at(0.8, 1.3), at(0.85, 2.2), at(0.8, 3.2));
+        body.lineTo(at(0.75, 5.8));
+        body.lineTo(at(-0.85, 5.8));
+        body.lineTo(at(-0.95, 2.4));
+        body.cubicTo(at(-1.0, 1.4), at(-0.6, 1.0), at(-0.25, 0.9));
+        body.closeSubpath();
+        QLinearGradient bg(at(-1, 0), at(1, 0));
+        bg.setColorAt(0, m.shirt.darker(130));
+        bg.setColorAt(0.6, m.shirt);
+        bg.setColorAt(1, m.shirt.lighter(112));
+        p.setBrush(bg);
+        p.drawPath(body);
+        limb(at(0.15, 5.5), nearFoot, 1.1, m.trousers);
+        shoe(nearFoot);
+        // neck and head in profile: nose to the right, ear, eye, a smile, hair over crown and back
+        p.setBrush(m.skin.darker(125));
+        p.drawRect(QRectF(at(-0.3, 0.6), QSizeF(0.6 * r, 0.6 * r)));
+        QRadialGradient sg(at(0.2, -0.3), 1.3 * r);
+        sg.setColorAt(0, m.skin.lighter(108));
+        sg.setColorAt(1, m.skin.darker(120));
+        p.setBrush(sg);
+        p.drawEllipse(at(0.05, 0), 0.86 * r, r);
+        p.drawEllipse(at(0.86, 0.08), 0.2 * r, 0.17 * r);
+        QPainterPath hair; // from the brow over the crown to the nape, then up in front of the ear
+        hair.moveTo(at(0.74, -0.48));
+        hair.cubicTo(at(0.55, -1.2), at(-0.6, -1.25), at(-0.86, -0.35));
+        hair.cubicTo(at(-0.95, 0.15), at(-0.85, 0.5), at(-0.6, 0.58));
+        hair.cubicTo(at(-0.5, 0.2), at(-0.42, -0.15), at(-0.2, -0.32));
+        hair.cubicTo(at(0.15, -0.5), at(0.5, -0.42), at(0.74, -0.48));
+        p.setBrush(m.hair);
+        p.drawPath(hair);
+        p.setBrush(m.skin.darker(125));
+        p.drawEllipse(at(-0.12, 0.08), 0.16 * r, 0.26 * r);
+        p.setBrush(m.skin.darker(260));
+        p.drawEllipse(at(0.5, -0.1), 0.09 * r, 0.11 * r);
+        p.setPen(QPen(m.skin.darker(260), qMax(0.7, 0.1 * r), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(at(0.4, 0.15), QSizeF(0.42 * r, 0.36 * r)), 200 * 16, 120 * 16);
+        p.setPen(Qt::NoPen);
+    }
+    if (layer & Person::Front) {
+        // the near arm: upper arm down and forward, forearm up, the fist on the trunk
+        const QPointF shoulder = at(-0.1, 2.0), elbow = at(0.85, 3.4), wrist = at(1.1, 2.2);
+        limb(shoulder, elbow, 0.85, m.shirt);
+        limb(elbow, wrist, 0.72, m.shirt);
+        p.setBrush(m.skin);
+        p.drawEllipse(at(1.12, 1.72), 0.34 * r, 0.38 * r);
+        p.setPen(QPen(m.skin.darker(140), 0.05 * r, Qt::SolidLine, Qt::RoundCap));
+        for (double y : {1.57, 1.75})
+            p.drawLine(at(0.9, y), at(1.3, y));
+        p.setPen(Qt::NoPen);
+    }
+    p.restore();
+}
+
 QImage beamCarriers()
 {
     QImage img = canvas(320, 240, Qt::white);
@@ -132,58 +216,84 @@ QImage beamCarriers()
     setupPainter(p);
     paintSky(p, QRectF(0, 0, 320, 110), QColor(120, 160, 210), QColor(220, 225, 230), rng, 3);
     p.fillRect(QRectF(0, 90, 320, 30), QColor(80, 120, 70)); // hedge line
-    QLinearGradient grass(0, 110, 0, 240);
-    grass.setColorAt(0, QColor(110, 160, 70));
-    grass.setColorAt(1, QColor(70, 120, 40));
-    p.fillRect(QRectF(0, 110, 320, 130), grass);
-    p.fillRect(QRectF(0, 196, 320, 44), QColor(120, 120, 125)); // road
-    p.fillRect(QRectF(0, 214, 320, 2), QColor(240, 240, 240));
-    // flatbed trailer with beams
-    p.setBrush(QColor(60, 60, 70));
-    p.setPen(Qt::NoPen);
-    p.drawRect(QRectF(170, 150, 140, 10));
-    p.setBrush(QColor(30, 30, 30));
-    p.drawEllipse(QPointF(210, 166), 12, 12);
-    p.drawEllipse(QPointF(270, 166), 12, 12);
-    for (int i = 0; i < 4; ++i) {
-        p.setBrush(QColor(190 - i * 10, 140 - i * 8, 80));
-        p.drawRect(QRectF(160, 138 - i * 6, 160, 6));
+    QLinearGradient field(0, 110, 0, 160);
+    field.setColorAt(0, QColor(120, 165, 80));
+    field.setColorAt(1, QColor(100, 150, 65));
+    p.fillRect(QRectF(0, 110, 320, 50), field);
+    // the road behind, with its white edge line, and the grass verge in front
+    p.fillRect(QRectF(0, 158, 320, 26), QColor(118, 118, 122));
+    p.fillRect(QRectF(0, 179, 320, 2), QColor(235, 235, 235));
+    QLinearGradient verge(0, 184, 0, 240);
+    verge.setColorAt(0, QColor(105, 155, 60));
+    verge.setColorAt(1, QColor(70, 125, 40));
+    p.fillRect(QRectF(0, 184, 320, 56), verge);
+    p.setPen(QPen(QColor(55, 100, 35), 1));
+    for (int i = 0; i < 260; ++i) {
+        const QPointF a(rng.range(0, 320), rng.range(186, 240));
+        p.drawLine(a, a + QPointF(rng.range(-1.5, 1.5), -rng.range(2, 5)));
     }
-    // four people carrying a long beam on their shoulders, both hands on it:
-    // the beam rests on the shoulders just below the chins, the hands grip it
+    p.setPen(QPen(QColor(125, 175, 70), 1.4, Qt::SolidLine, Qt::RoundCap));
+    for (double x = 0; x < 320; x += rng.range(2, 5)) // the verge's ragged edge against the road
+        p.drawLine(QPointF(x, 185), QPointF(x + rng.range(-1, 1), 185 - rng.range(1, 4)));
+    // flatbed trailer on the road, stacked with more trunks
+    p.setPen(QPen(QColor(50, 50, 55), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(240, 154), QPointF(224, 160)); // drawbar
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(236, 150, 90, 9));
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QPointF(262, 168), 11, 11);
+    p.drawEllipse(QPointF(306, 168), 11, 11);
+    p.setBrush(QColor(120, 120, 125));
+    p.drawEllipse(QPointF(262, 168), 4, 4);
+    p.drawEllipse(QPointF(306, 168), 4, 4);
+    for (int i = 0; i < 4; ++i) {
+        const QRectF log(230, 144 - i * 6, 100, 6);
+        QLinearGradient wood(0, log.top(), 0, log.bottom());
+        wood.setColorAt(0, QColor(215 - i * 8, 175 - i * 6, 115));
+        wood.setColorAt(1, QColor(150 - i * 8, 108 - i * 6, 62));
+        p.setBrush(wood);
+        p.drawRect(log);
+        p.setBrush(QColor(225, 195, 140));
+        p.drawEllipse(QPointF(log.left(), log.center().y()), 1.6, 3);
+    }
+
+    // four men on the verge walking in file with a peeled trunk on their shoulders
     const double r = 10;
-    const double headY = 104;
-    QColor shirts[] = {{200, 40, 40}, {40, 70, 150}, {230, 230, 230}, {60, 120, 60}};
+    const double headY = 106;
+    const QColor shirts[] = {{200, 40, 40}, {40, 70, 150}, {230, 230, 230}, {60, 120, 60}};
     QVector<Person> carriers;
     for (int i = 0; i < 4; ++i) {
-        Person m = person({28 + i * 50.0, headY}, r, shirts[i], rng);
-        m.legs = true;
-        m.arms = 4;
+        Person m = person({28 + i * 52.0, headY + (i % 2) * 1.5}, r, shirts[i], rng);
         m.trousers = QColor(60, 70, 100);
-        paintPerson(p, m);
         carriers.append(m);
     }
-    const QRectF beamRect(-10, headY + 1.0 * r, 222, 0.9 * r);
-    QLinearGradient beam(0, beamRect.top(), 0, beamRect.bottom());
-    beam.setColorAt(0, QColor(230, 190, 130));
-    beam.setColorAt(1, QColor(140, 100, 55));
-    p.setBrush(beam);
-    p.setPen(QPen(QColor(100, 70, 40), 0.8));
-    p.drawRect(beamRect);
-    p.setBrush(QColor(205, 160, 100));
-    p.drawEllipse(QPointF(beamRect.right(), beamRect.center().y()), 3, beamRect.height() / 2);
-    p.setPen(QPen(QColor(120, 85, 45), 0.6));
-    for (double x = 5; x < 200; x += 37) // grain
-        p.drawLine(QPointF(x, beamRect.center().y()), QPointF(x + 18, beamRect.center().y() + 1));
-    p.setPen(QPen(QColor(0, 0, 0, 90), 1.2));
-    for (const Person &m : carriers) {
-        for (double side : {-1.0, 1.0}) {
-            const QPointF hand = m.head + QPointF(side * 2.05 * r, 1.3 * r);
-            p.setBrush(m.skin);
-            p.drawEllipse(hand, 0.45 * r, 0.55 * r);
-        }
-    }
-    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i)
+        paintCarrier(p, carriers[i], i % 2 == 0, Person::Back);
+    // the trunk, thicker at its sawn end in front, running on out of the picture behind them
+    const double axis = headY + 1.6 * r;
+    const double endX = 212;
+    QPainterPath trunk;
+    trunk.moveTo(-10, axis - 0.42 * r);
+    trunk.lineTo(endX, axis - 0.5 * r);
+    trunk.lineTo(endX, axis + 0.5 * r);
+    trunk.lineTo(-10, axis + 0.42 * r);
+    trunk.closeSubpath();
+    QLinearGradient wood(0, axis - 0.5 * r, 0, axis + 0.5 * r);
+    wood.setColorAt(0, QColor(240, 215, 165));
+    wood.setColorAt(0.45, QColor(215, 180, 125));
+    wood.setColorAt(1, QColor(140, 100, 55));
+    p.setPen(QPen(QColor(105, 75, 40), 0.8));
+    p.setBrush(wood);
+    p.drawPath(trunk);
+    p.setPen(QPen(QColor(160, 120, 70), 0.7));
+    for (double x = 6; x < endX - 10; x += rng.range(18, 30)) // knots where branches were cut off
+        p.drawEllipse(QPointF(x, axis + rng.range(-0.2, 0.2) * r), 1.4, 1.0);
+    p.setBrush(QColor(225, 190, 135));
+    p.setPen(QPen(QColor(105, 75, 40), 0.8));
+    p.drawEllipse(QPointF(endX, axis), 2.4, 0.5 * r);
+    for (int i = 0; i < 4; ++i)
+        paintCarrier(p, carriers[i], i % 2 == 0, Person::Front);
     p.end();
     return finishPhoto(img, 107);
 }
@@ -373,7 +483,8 @@ QImage workCrew()
     p.fillRect(QRectF(0, 150, 320, 90), QColor(120, 150, 80));
     p.fillRect(QRectF(0, 140, 320, 14), QColor(90, 110, 70));
     for (int i = 0; i < 4; ++i) {
-        Person m = person({52 + i * 72.0, 64.0 + (i % 2) * 6}, 14, QColor(50, 60, 90), rng);
+        // spaced so neighbouring raised arms stay apart, all within the 303 columns the gallery shows
+        Person m = person({40 + i * 74.0, 74.0 + (i % 2) * 5}, 12.5, QColor(50, 60, 90), rng);
         m.legs = true;
         m.vest = true;
         m.arms = 2;
@@ -428,21 +539,56 @@ QImage coachParty()
     p.drawPolygon(leftWin);
     p.drawPolygon(rightWin);
     p.fillRect(QRectF(0, 120, 320, 120), QColor(70, 60, 90));
-    // cheering passengers between the seat rows
+    // cheering passengers in pairs of seats either side of the aisle, the
+    // rows getting nearer; an arm goes up only where it hides no face behind
+    // it and meets no other raised arm, so each arm is seen leaving its body
+    QVector<QRectF> faces;
+    QVector<QRectF> raised;
+    auto armSpace = [](QPointF head, double r, double side) {
+        return QRectF(head.x() + side * 2.5 * r - 0.5 * r, head.y() - 3.5 * r, r, 5.4 * r);
+    };
+    auto clear = [&](const QRectF &arm) {
+        for (const QRectF &f : faces)
+            if (arm.intersects(f))
+                return false;
+        for (const QRectF &a : raised)
+            if (arm.intersects(a))
+                return false;
+        return true;
+    };
     for (int row = 0; row < 4; ++row) {
-        const double r = 6 + row * 3.5;
-        const double y = 78 + row * 26;
-        const int n = 2 + row;
-        for (int i = 0; i < n; ++i) {
-            const double side = (i < n / 2) ? -1 : 1;
-            const double x = 160 + side * (22 + row * 14 + (i % (n / 2 + 1)) * r * 2.6);
-            Person m = person({x, y}, r, QColor::fromHsv(rng.pick(360), 150, 200), rng);
-            m.arms = rng.chance(0.8) ? 2 : 1;
+        const double r = 6 + row * 3.8;
+        const double y = 78 + row * 27;
+        const int perSide = row == 0 ? 1 : 2;
+        QVector<Person> seated;
+        for (double side : {-1.0, 1.0}) {
+            for (int k = 0; k < perSide; ++k) {
+                const double x = 160 + side * (r * (1.6 + 4.5 * k) + 8 + row * 6);
+                Person m = person({x, y}, r, QColor::fromHsv(rng.pick(360), 150, 200), rng);
+                const bool leftFirst = rng.chance(0.5);
+                const QRectF left = armSpace(m.head, r, -1), right = armSpace(m.head, r, 1);
+                if (clear(left) && clear(right))
+                    m.arms = 2;
+                else if (leftFirst ? clear(left) : !clear(right) && clear(left))
+                    m.arms = 6;
+                else if (clear(right))
+                    m.arms = 1;
+                if (m.arms == 2 || m.arms == 6)
+                    raised.append(left);
+                if (m.arms == 2 || m.arms == 1)
+                    raised.append(right);
+                seated.append(m);
+            }
+        }
+        for (const Person &m : seated) {
+            faces.append(QRectF(m.head - QPointF(0.9 * r, 1.1 * r), QSizeF(1.8 * r, 2.2 * r)));
             paintPerson(p, m);
+            const double x = m.head.x();
             p.setBrush(QColor(40, 60, 140));
-            p.drawRoundedRect(QRectF(x - r * 2.2, y + r * 2.8, r * 4.4, r * 3), r * 0.5, r * 0.5);
+            // the seat back in front hides the lap and the hands resting there
+            p.drawRoundedRect(QRectF(x - r * 2.55, y + r * 2.8, r * 5.1, r * 3.5), r * 0.5, r * 0.5);
             p.setBrush(QColor(200, 200, 210));
-            p.drawRect(QRectF(x - r * 2.0, y + r * 2.9, r * 4.0, r * 0.6));
+            p.drawRect(QRectF(x - r * 2.3, y + r * 2.9, r * 4.6, r * 0.6));
         }
     }
     p.end();

@@ -410,6 +410,134 @@ void drawSoftShadow(QPainter &p, const QImage &img, const QPainterPath &shape, Q
     p.restore();
 }
 
+namespace {
+
+enum class Hand { Open, Relaxed, Grip };
+
+// A hand whose wrist lies at `wrist`, its fingers pointing along `along`, the
+// thumb on the side towards `thumbTowards`. Open: the palm with spread
+// fingers, as in a wave or a cheer; relaxed: hanging at the side, fingers
+// together; grip: a fist closed round a bar, a glass or a guitar's neck.
+void paintHand(QPainter &p, QPointF wrist, QPointF along, QPointF thumbTowards, double r, QColor skin, Hand kind)
+{
+    const double len = std::hypot(along.x(), along.y());
+    if (len <= 0)
+        return;
+    const QPointF d = along / len;
+    // in the hand's own frame +y runs along the fingers and +x across them
+    const double angle = qRadiansToDegrees(std::atan2(-d.x(), d.y()));
+    const QPointF toThumb = thumbTowards - wrist;
+    const double side = d.y() * toThumb.x() - d.x() * toThumb.y() >= 0 ? 1.0 : -1.0;
+
+    QPainterPathStroker stroker;
+    stroker.setCapStyle(Qt::RoundCap);
+    auto stroke = [&](QPointF a, QPointF b, double width) {
+        QPainterPath line;
+        line.moveTo(a * r);
+        line.lineTo(b * r);
+        stroker.setWidth(width * r);
+        return stroker.createStroke(line);
+    };
+    QPainterPath hand;
+    switch (kind) {
+    case Hand::Open:
+        hand.addRoundedRect(QRectF(-0.3 * r, -0.02 * r, 0.6 * r, 0.6 * r), 0.22 * r, 0.22 * r);
+        if (r >= 6) {
+            // four fingers fanning out, the index finger beside the thumb
+            const double xs[] = {0.2, 0.068, -0.068, -0.2};
+            const double lengths[] = {0.4, 0.46, 0.42, 0.32};
+            for (int i = 0; i < 4; ++i) {
+                const double x = xs[i] * side;
+                hand = hand.united(stroke({x, 0.5}, {x * 1.7, 0.5 + lengths[i]}, 0.15));
+            }
+        } else {
+            hand = hand.united(stroke({0, 0.5}, {0, 0.78}, 0.52)); // too small for single fingers
+        }
+        hand = hand.united(stroke({side * 0.22, 0.2}, {side * 0.5, 0.48}, 0.17));
+        break;
+    case Hand::Relaxed:
+        hand.addRoundedRect(QRectF(-0.26 * r, -0.05 * r, 0.52 * r, 0.8 * r), 0.24 * r, 0.24 * r);
+        hand = hand.united(stroke({side * 0.18, 0.1}, {side * 0.32, 0.42}, 0.17));
+        break;
+    case Hand::Grip:
+        hand.addRoundedRect(QRectF(-0.3 * r, -0.05 * r, 0.6 * r, 0.62 * r), 0.24 * r, 0.24 * r);
+        hand = hand.united(stroke({side * 0.26, 0.08}, {side * 0.36, 0.34}, 0.18));
+        break;
+    }
+    p.save();
+    p.translate(wrist);
+    p.rotate(angle);
+    // a fine darker edge keeps a hand apart from a sleeve or a pale background;
+    // an open hand goes without, so no line shows where it joins the bare forearm
+    if (kind == Hand::Open)
+        p.setPen(Qt::NoPen);
+    else
+        p.setPen(QPen(skin.darker(145), qMax(0.5, 0.06 * r)));
+    p.setBrush(skin);
+    p.drawPath(hand);
+    if (kind == Hand::Grip && r >= 7) {
+        // the knuckles of the curled fingers
+        p.setPen(QPen(skin.darker(140), 0.05 * r, Qt::SolidLine, Qt::RoundCap));
+        for (double x : {-0.13, 0.0, 0.13})
+            p.drawLine(QPointF(x * r, 0.3 * r), QPointF(x * r, 0.52 * r));
+    }
+    p.restore();
+}
+
+// A guitar slung across the body, its neck rising to the player's left (the
+// viewer's right), in a frame where one unit is the head radius.
+QTransform guitarFrame(QPointF head, double r)
+{
+    QTransform g;
+    g.translate(head.x() - 0.4 * r, head.y() + 4.25 * r);
+    g.rotate(-25);
+    g.scale(r, r);
+    return g;
+}
+
+void paintGuitar(QPainter &p, const QTransform &frame, QColor wood)
+{
+    p.save();
+    p.setTransform(frame, true);
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    shape.addEllipse(QPointF(-0.7, 0), 1.45, 1.32); // lower bout
+    shape.addEllipse(QPointF(1.05, 0), 1.08, 1.02);  // upper bout
+    shape = shape.simplified();
+    QRadialGradient sunburst(QPointF(0.2, 0), 2.3);
+    sunburst.setColorAt(0, wood.lighter(150));
+    sunburst.setColorAt(0.55, wood);
+    sunburst.setColorAt(1, wood.darker(230));
+    p.setPen(QPen(wood.darker(320), 0.07));
+    p.setBrush(sunburst);
+    p.drawPath(shape);
+    // neck, frets and head with its pegs
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 42, 22));
+    p.drawRect(QRectF(1.9, -0.2, 2.75, 0.4));
+    p.drawRoundedRect(QRectF(4.55, -0.3, 0.85, 0.6), 0.15, 0.15);
+    p.setBrush(QColor(220, 215, 200));
+    for (double x : {4.75, 5.0, 5.24}) {
+        p.drawEllipse(QPointF(x, -0.37), 0.09, 0.09);
+        p.drawEllipse(QPointF(x, 0.37), 0.09, 0.09);
+    }
+    p.setPen(QPen(QColor(200, 190, 170), 0.05));
+    for (double x = 2.25; x < 4.5; x += 0.4)
+        p.drawLine(QPointF(x, -0.2), QPointF(x, 0.2));
+    // sound hole with its ring, the bridge, the strings
+    p.setPen(QPen(wood.lighter(170), 0.06));
+    p.setBrush(QColor(25, 15, 10));
+    p.drawEllipse(QPointF(0.45, 0), 0.42, 0.42);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(-1.35, -0.5, 0.22, 1.0), 0.08, 0.08);
+    p.setPen(QPen(QColor(240, 235, 215, 200), 0.04));
+    for (double y : {-0.13, 0.0, 0.13})
+        p.drawLine(QPointF(-1.24, y), QPointF(4.6, y));
+    p.restore();
+}
+
+} // namespace
+
 void paintPerson(QPainter &p, const Person &m)
 {
     const double r = m.r;
@@ -418,6 +546,7 @@ void paintPerson(QPainter &p, const Person &m)
     p.setPen(Qt::NoPen);
     const QColor shirtDark = m.shirt.darker(150);
     const QColor skinDark = m.skin.darker(125);
+    const QPointF waist = h + QPointF(0, 5.0 * r);
 
     auto limb = [&](QPointF a, QPointF b, double width, QColor c) {
         QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -426,131 +555,167 @@ void paintPerson(QPainter &p, const Person &m)
         p.setPen(Qt::NoPen);
     };
 
-    if (m.legs) {
-        const QColor legColour = m.costume ? m.skin.darker(105) : m.trousers;
-        limb(h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, legColour);
-        limb(h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, legColour.darker(115));
-        if (m.costume) {
-            // white knee socks and black shoes
-            limb(h + QPointF(-0.85 * r, 8.4 * r), h + QPointF(-0.9 * r, 9.8 * r), 1.15 * r, QColor(245, 245, 240));
-            limb(h + QPointF(0.85 * r, 8.4 * r), h + QPointF(0.9 * r, 9.8 * r), 1.15 * r, QColor(235, 235, 230));
-        }
-        p.setBrush(QColor(25, 20, 20));
-        p.drawEllipse(h + QPointF(-1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
-        p.drawEllipse(h + QPointF(1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
-        if (m.costume == 2) {
-            QPainterPath shorts;
-            shorts.addRoundedRect(QRectF(h + QPointF(-1.65 * r, 5.2 * r), QSizeF(3.3 * r, 2.6 * r)), 0.3 * r, 0.3 * r);
-            p.fillPath(shorts, QColor(110, 75, 40));
-        }
-    }
-
-    // an arm bent up so the hand grips a load lying on the shoulder
-    auto holdingArm = [&](QPointF shoulder, double side, QColor sleeve) {
-        const QPointF elbow = h + QPointF(side * 2.5 * r, 3.0 * r);
-        const QPointF hand = h + QPointF(side * 2.05 * r, 1.25 * r);
-        limb(shoulder, elbow, 0.9 * r, sleeve);
-        limb(elbow, hand, 0.7 * r, m.skin.darker(105));
-        p.setBrush(m.skin);
-        p.drawEllipse(hand, 0.42 * r, 0.36 * r);
-    };
-
     // raised arms go behind the head, lowered ones in front of the body
     const QPointF shL = h + QPointF(-1.6 * r, 1.9 * r);
     const QPointF shR = h + QPointF(1.6 * r, 1.9 * r);
-    const bool leftUp = m.arms == 2;
+    const bool leftUp = m.arms == 2 || m.arms == 6;
     const bool rightUp = m.arms == 1 || m.arms == 2;
-    if (leftUp) {
-        limb(shL, h + QPointF(-2.6 * r, -0.4 * r), 0.75 * r, m.shirt);
-        limb(h + QPointF(-2.6 * r, -0.4 * r), h + QPointF(-2.4 * r, -2.7 * r), 0.55 * r, m.skin);
-        p.setBrush(m.skin);
-        p.drawEllipse(h + QPointF(-2.4 * r, -2.9 * r), 0.38 * r, 0.42 * r);
-    }
-    if (rightUp) {
-        limb(shR, h + QPointF(2.6 * r, -0.4 * r), 0.75 * r, m.shirt);
-        limb(h + QPointF(2.6 * r, -0.4 * r), h + QPointF(2.4 * r, -2.7 * r), 0.55 * r, m.skin);
-        p.setBrush(m.skin);
-        p.drawEllipse(h + QPointF(2.4 * r, -2.9 * r), 0.38 * r, 0.42 * r);
+
+    if (m.layers & Person::Back) {
+        if (m.legs) {
+            const QColor legColour = m.costume ? m.skin.darker(105) : m.trousers;
+            limb(h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, legColour);
+            limb(h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, legColour.darker(115));
+            if (m.costume) {
+                // white knee socks and black shoes
+                limb(h + QPointF(-0.85 * r, 8.4 * r), h + QPointF(-0.9 * r, 9.8 * r), 1.15 * r, QColor(245, 245, 240));
+                limb(h + QPointF(0.85 * r, 8.4 * r), h + QPointF(0.9 * r, 9.8 * r), 1.15 * r, QColor(235, 235, 230));
+            }
+            p.setBrush(QColor(25, 20, 20));
+            p.drawEllipse(h + QPointF(-1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
+            p.drawEllipse(h + QPointF(1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
+            if (m.costume == 2) {
+                QPainterPath shorts;
+                shorts.addRoundedRect(QRectF(h + QPointF(-1.65 * r, 5.2 * r), QSizeF(3.3 * r, 2.6 * r)), 0.3 * r, 0.3 * r);
+                p.fillPath(shorts, QColor(110, 75, 40));
+            }
+        }
+
+        // a raised arm: the sleeve up to the elbow, the bare forearm, an open hand
+        auto raisedArm = [&](double side) {
+            const QPointF elbow = h + QPointF(side * 2.6 * r, -0.4 * r);
+            const QPointF wrist = h + QPointF(side * 2.42 * r, -2.45 * r);
+            limb(side < 0 ? shL : shR, elbow, 0.75 * r, m.shirt);
+            limb(elbow, wrist, 0.55 * r, m.skin);
+            paintHand(p, wrist, wrist - elbow, h, r, m.skin, Hand::Open);
+        };
+        if (leftUp)
+            raisedArm(-1);
+        if (rightUp)
+            raisedArm(1);
+
+        // torso
+        QPainterPath body;
+        body.moveTo(h + QPointF(-0.5 * r, 0.9 * r));
+        body.cubicTo(h + QPointF(-1.4 * r, 1.2 * r), h + QPointF(-2.0 * r, 1.4 * r), h + QPointF(-2.0 * r, 2.4 * r));
+        body.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
+        body.lineTo(h + QPointF(1.6 * r, 6.0 * r));
+        body.lineTo(h + QPointF(2.0 * r, 2.4 * r));
+        body.cubicTo(h + QPointF(2.0 * r, 1.4 * r), h + QPointF(1.4 * r, 1.2 * r), h + QPointF(0.5 * r, 0.9 * r));
+        body.closeSubpath();
+        QLinearGradient bg(h + QPointF(-2 * r, 0), h + QPointF(2 * r, 0));
+        bg.setColorAt(0, m.shirt.lighter(115));
+        bg.setColorAt(0.6, m.shirt);
+        bg.setColorAt(1, shirtDark);
+        p.setBrush(bg);
+        p.drawPath(body);
+        if (m.costume == 1) {
+            // dirndl: bodice over the blouse, wide skirt and apron
+            QPainterPath skirt;
+            skirt.moveTo(h + QPointF(-1.5 * r, 4.6 * r));
+            skirt.lineTo(h + QPointF(1.5 * r, 4.6 * r));
+            skirt.lineTo(h + QPointF(2.6 * r, 8.6 * r));
+            skirt.lineTo(h + QPointF(-2.6 * r, 8.6 * r));
+            skirt.closeSubpath();
+            p.fillPath(skirt, m.shirt.darker(130));
+            QPainterPath apron;
+            apron.moveTo(h + QPointF(-0.8 * r, 4.6 * r));
+            apron.lineTo(h + QPointF(0.8 * r, 4.6 * r));
+            apron.lineTo(h + QPointF(1.1 * r, 8.2 * r));
+            apron.lineTo(h + QPointF(-1.1 * r, 8.2 * r));
+            apron.closeSubpath();
+            p.fillPath(apron, QColor(250, 245, 235));
+            p.fillRect(QRectF(h + QPointF(-1.7 * r, 1.3 * r), QSizeF(3.4 * r, 1.1 * r)), QColor(250, 250, 250));
+        } else if (m.costume == 2) {
+            // white shirt with braces
+            p.setPen(QPen(QColor(90, 60, 30), 0.35 * r));
+            p.drawLine(h + QPointF(-0.9 * r, 1.3 * r), h + QPointF(-0.9 * r, 5.6 * r));
+            p.drawLine(h + QPointF(0.9 * r, 1.3 * r), h + QPointF(0.9 * r, 5.6 * r));
+            p.drawLine(h + QPointF(-0.9 * r, 3.0 * r), h + QPointF(0.9 * r, 3.0 * r));
+            p.setPen(Qt::NoPen);
+        }
+        if (m.vest) {
+            QPainterPath vest;
+            vest.moveTo(h + QPointF(-1.9 * r, 1.8 * r));
+            vest.lineTo(h + QPointF(-0.5 * r, 1.4 * r));
+            vest.lineTo(h + QPointF(0, 3.2 * r));
+            vest.lineTo(h + QPointF(0.5 * r, 1.4 * r));
+            vest.lineTo(h + QPointF(1.9 * r, 1.8 * r));
+            vest.lineTo(h + QPointF(1.6 * r, 6.0 * r));
+            vest.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
+            vest.closeSubpath();
+            p.fillPath(vest, QColor(230, 255, 40));
+            p.fillRect(QRectF(h + QPointF(-1.75 * r, 4.2 * r), QSizeF(3.5 * r, 0.45 * r)), QColor(200, 200, 205));
+            p.fillRect(QRectF(h + QPointF(-1.7 * r, 5.1 * r), QSizeF(3.4 * r, 0.45 * r)), QColor(200, 200, 205));
+        }
     }
 
-    // torso
-    QPainterPath body;
-    body.moveTo(h + QPointF(-0.5 * r, 0.9 * r));
-    body.cubicTo(h + QPointF(-1.4 * r, 1.2 * r), h + QPointF(-2.0 * r, 1.4 * r), h + QPointF(-2.0 * r, 2.4 * r));
-    body.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
-    body.lineTo(h + QPointF(1.6 * r, 6.0 * r));
-    body.lineTo(h + QPointF(2.0 * r, 2.4 * r));
-    body.cubicTo(h + QPointF(2.0 * r, 1.4 * r), h + QPointF(1.4 * r, 1.2 * r), h + QPointF(0.5 * r, 0.9 * r));
-    body.closeSubpath();
-    QLinearGradient bg(h + QPointF(-2 * r, 0), h + QPointF(2 * r, 0));
-    bg.setColorAt(0, m.shirt.lighter(115));
-    bg.setColorAt(0.6, m.shirt);
-    bg.setColorAt(1, shirtDark);
-    p.setBrush(bg);
-    p.drawPath(body);
-    if (m.costume == 1) {
-        // dirndl: bodice over the blouse, wide skirt and apron
-        QPainterPath skirt;
-        skirt.moveTo(h + QPointF(-1.5 * r, 4.6 * r));
-        skirt.lineTo(h + QPointF(1.5 * r, 4.6 * r));
-        skirt.lineTo(h + QPointF(2.6 * r, 8.6 * r));
-        skirt.lineTo(h + QPointF(-2.6 * r, 8.6 * r));
-        skirt.closeSubpath();
-        p.fillPath(skirt, m.shirt.darker(130));
-        QPainterPath apron;
-        apron.moveTo(h + QPointF(-0.8 * r, 4.6 * r));
-        apron.lineTo(h + QPointF(0.8 * r, 4.6 * r));
-        apron.lineTo(h + QPointF(1.1 * r, 8.2 * r));
-        apron.lineTo(h + QPointF(-1.1 * r, 8.2 * r));
-        apron.closeSubpath();
-        p.fillPath(apron, QColor(250, 245, 235));
-        p.fillRect(QRectF(h + QPointF(-1.7 * r, 1.3 * r), QSizeF(3.4 * r, 1.1 * r)), QColor(250, 250, 250));
-    } else if (m.costume == 2) {
-        // white shirt with braces
-        p.setPen(QPen(QColor(90, 60, 30), 0.35 * r));
-        p.drawLine(h + QPointF(-0.9 * r, 1.3 * r), h + QPointF(-0.9 * r, 5.6 * r));
-        p.drawLine(h + QPointF(0.9 * r, 1.3 * r), h + QPointF(0.9 * r, 5.6 * r));
-        p.drawLine(h + QPointF(-0.9 * r, 3.0 * r), h + QPointF(0.9 * r, 3.0 * r));
-        p.setPen(Qt::NoPen);
+    if (!(m.layers & Person::Front)) {
+        p.restore();
+        return;
     }
-    if (m.vest) {
-        QPainterPath vest;
-        vest.moveTo(h + QPointF(-1.9 * r, 1.8 * r));
-        vest.lineTo(h + QPointF(-0.5 * r, 1.4 * r));
-        vest.lineTo(h + QPointF(0, 3.2 * r));
-        vest.lineTo(h + QPointF(0.5 * r, 1.4 * r));
-        vest.lineTo(h + QPointF(1.9 * r, 1.8 * r));
-        vest.lineTo(h + QPointF(1.6 * r, 6.0 * r));
-        vest.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
-        vest.closeSubpath();
-        p.fillPath(vest, QColor(230, 255, 40));
-        p.fillRect(QRectF(h + QPointF(-1.75 * r, 4.2 * r), QSizeF(3.5 * r, 0.45 * r)), QColor(200, 200, 205));
-        p.fillRect(QRectF(h + QPointF(-1.7 * r, 5.1 * r), QSizeF(3.4 * r, 0.45 * r)), QColor(200, 200, 205));
-    }
+
     // neck
     p.setBrush(skinDark);
     p.drawRect(QRectF(h + QPointF(-0.35 * r, 0.6 * r), QSizeF(0.7 * r, 0.5 * r)));
 
-    if (!leftUp) {
-        if (m.arms == 3) {
-            limb(shL, h + QPointF(-1.9 * r, 4.2 * r), 0.9 * r, m.shirt.darker(110));
-            limb(h + QPointF(-1.9 * r, 4.2 * r), h + QPointF(-0.9 * r, 3.2 * r), 0.8 * r, m.skin);
-            // a glass of beer
-            QRectF g(h + QPointF(-1.4 * r, 1.9 * r), QSizeF(0.9 * r, 1.5 * r));
-            p.setBrush(QColor(230, 160, 40));
-            p.drawRect(g);
-            p.setBrush(QColor(250, 250, 240));
-            p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
-        } else if (m.arms == 4) {
-            holdingArm(shL, -1, m.shirt.darker(110));
-        } else {
-            limb(shL, h + QPointF(-2.1 * r, 5.0 * r), 0.9 * r, m.shirt.darker(110));
-        }
-    }
-    if (m.arms == 4)
+    // an arm hanging at the side, the hand below the cuff
+    auto loweredArm = [&](QPointF shoulder, double side, QColor sleeve) {
+        const QPointF cuff = h + QPointF(side * 2.1 * r, 5.0 * r);
+        const QPointF along = cuff - shoulder;
+        paintHand(p, cuff + along / std::hypot(along.x(), along.y()) * 0.25 * r, along, waist, r, m.skin,
+                  Hand::Relaxed);
+        limb(shoulder, cuff, 0.9 * r, sleeve);
+    };
+    // an arm bent up so the hand grips a load lying on the shoulders
+    auto holdingArm = [&](QPointF shoulder, double side, QColor sleeve) {
+        const QPointF elbow = h + QPointF(side * 2.6 * r, 3.0 * r);
+        const QPointF wrist = h + QPointF(side * 2.3 * r, 1.75 * r);
+        limb(shoulder, elbow, 0.9 * r, sleeve);
+        limb(elbow, wrist, 0.72 * r, sleeve);
+        paintHand(p, wrist, wrist - elbow, h + QPointF(0, 1.5 * r), r, m.skin, Hand::Grip);
+    };
+
+    if (m.arms == 5) {
+        // the strap over the left shoulder, the guitar, then the arms in front of it:
+        // the strumming hand over the sound hole, the other round the neck
+        const QTransform g = guitarFrame(h, r);
+        limb(g.map(QPointF(1.7, -0.95)), h + QPointF(0.95 * r, 1.15 * r), 0.28 * r, QColor(45, 32, 25));
+        paintGuitar(p, g, m.guitar);
+        const QPointF elbowL = h + QPointF(-2.4 * r, 3.7 * r);
+        const QPointF strum = g.map(QPointF(-0.1, -0.35));
+        limb(shL, elbowL, 0.9 * r, m.shirt.darker(110));
+        limb(elbowL, strum, 0.8 * r, m.shirt.darker(110));
+        paintHand(p, strum + (strum - elbowL) * 0.12, strum - elbowL, h, r, m.skin, Hand::Grip);
+        const QPointF elbowR = h + QPointF(2.8 * r, 4.5 * r);
+        const QPointF fret = g.map(QPointF(3.0, 0.5));
+        limb(shR, elbowR, 0.9 * r, shirtDark);
+        limb(elbowR, fret, 0.8 * r, shirtDark);
+        paintHand(p, fret, g.map(QPointF(3.0, -1.0)) - fret, g.map(QPointF(2.0, 0)), r, m.skin, Hand::Grip);
+    } else if (m.arms == 4) {
+        holdingArm(shL, -1, m.shirt.darker(110));
         holdingArm(shR, 1, shirtDark);
-    else if (!rightUp)
-        limb(shR, h + QPointF(2.1 * r, 5.0 * r), 0.9 * r, shirtDark);
+    } else if (m.arms >= 0) {
+        if (!leftUp) {
+            if (m.arms == 3) {
+                const QPointF elbow = h + QPointF(-1.9 * r, 4.2 * r);
+                const QPointF wrist = h + QPointF(-1.2 * r, 3.5 * r);
+                limb(shL, elbow, 0.9 * r, m.shirt.darker(110));
+                limb(elbow, wrist, 0.8 * r, m.skin);
+                // a glass of beer in the fist
+                QRectF g(h + QPointF(-1.4 * r, 1.9 * r), QSizeF(0.9 * r, 1.5 * r));
+                p.setBrush(QColor(230, 160, 40));
+                p.drawRect(g);
+                p.setBrush(QColor(250, 250, 240));
+                p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
+                paintHand(p, wrist, {0.25, -1}, h + QPointF(0, 4 * r), r, m.skin, Hand::Grip);
+            } else {
+                loweredArm(shL, -1, m.shirt.darker(110));
+            }
+        }
+        if (!rightUp)
+            loweredArm(shR, 1, shirtDark);
+    }
 
     // head
     QRadialGradient sg(h + QPointF(-0.3 * r, -0.3 * r), 1.3 * r);
@@ -566,6 +731,7 @@ void paintPerson(QPainter &p, const Person &m)
         // hair
         p.setBrush(m.hair);
         QPainterPath hp;
+        hp.setFillRule(Qt::WindingFill); // overlapping parts (braids, crown) stay filled
         switch (m.hairStyle) {
         case 1: // long
             hp.moveTo(h + QPointF(-0.95 * r, 1.3 * r));
@@ -575,9 +741,8 @@ void paintPerson(QPainter &p, const Person &m)
             hp.cubicTo(h + QPointF(-0.5 * r, -0.3 * r), h + QPointF(-0.8 * r, -0.2 * r), h + QPointF(-0.6 * r, 1.2 * r));
             hp.closeSubpath();
             break;
-        case 2: // cap
+        case 2: // cap: the crown here, the peak below
             hp.addEllipse(h + QPointF(0, -0.55 * r), 0.9 * r, 0.55 * r);
-            hp.addRect(QRectF(h + QPointF(-0.9 * r, -0.55 * r), QSizeF(1.9 * r, 0.2 * r)));
             break;
         case 3:
             hp.moveTo(h + QPointF(-0.8 * r, -0.2 * r));
@@ -600,6 +765,15 @@ void paintPerson(QPainter &p, const Person &m)
             break;
         }
         p.drawPath(hp);
+        if (m.hairStyle == 2) {
+            // the peak of the cap, curving over the brow
+            QPainterPath peak;
+            peak.moveTo(h + QPointF(-0.94 * r, -0.5 * r));
+            peak.quadTo(h + QPointF(0, -0.66 * r), h + QPointF(0.94 * r, -0.5 * r));
+            peak.quadTo(h + QPointF(0, -0.26 * r), h + QPointF(-0.94 * r, -0.5 * r));
+            p.setBrush(mix(m.hair, Qt::black, 0.45));
+            p.drawPath(peak);
+        }
         if (m.soot > 0) {
             // black smears, kept to the face
             QPainterPath face;
@@ -681,17 +855,19 @@ void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int
     const QVector<QColor> hairs{{40, 28, 20}, {90, 60, 30}, {150, 110, 60}, {200, 170, 110}, {20, 20, 20}, {120, 80, 50}};
     const QVector<QColor> skins{{236, 196, 168}, {226, 180, 150}, {210, 160, 130}, {240, 206, 180}, {200, 150, 120}};
     p.save();
-    p.setClipRect(area);
+    // the crowd keeps to its area, but hands raised in the back row may reach above it
+    p.setClipRect(area.adjusted(0, -4 * style.maxR, 0, 0));
     for (int row = 0; row < rows; ++row) {
         const double t = rows == 1 ? 1.0 : row / double(rows - 1);
         const double r = style.minR + (style.maxR - style.minR) * t * t;
         const double y = area.top() + area.height() * (0.08 + 0.82 * std::pow(t, 1.3));
         const double haze = style.hazeAmount * (1 - t);
         double x = area.left() - r * rng.range(0.5, 2.5);
+        QVector<Person> line;
         while (x < area.right() + 2 * r) {
             Person m;
             m.r = r * rng.range(0.9, 1.1);
-            m.head = {x, y + rng.range(-0.6, 0.6) * r};
+            const double dy = rng.range(-0.6, 0.6) * r;
             m.shirt = mix(shirts[rng.pick(shirts.size())], style.haze, haze);
             m.hair = mix(hairs[rng.pick(hairs.size())], style.haze, haze);
             m.skin = mix(skins[rng.pick(skins.size())], style.haze, haze * 0.8);
@@ -700,9 +876,22 @@ void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int
             m.arms = rng.chance(style.armsUp) ? (rng.chance(0.5) ? 2 : 1) : (rng.chance(0.15) ? 3 : 0);
             m.smile = rng.uni() < 0.8 ? 1 : 0;
             m.glasses = rng.chance(0.12);
-            paintPerson(p, m);
-            x += r * rng.range(2.6, 3.6);
+            // a raised arm takes a little room beside its owner
+            if (m.arms == 2 || m.arms == 6)
+                x += 0.6 * r;
+            m.head = {x, y + dy};
+            line.append(m);
+            x += r * rng.range(2.6, 3.6) + (m.arms == 1 || m.arms == 2 ? 0.6 * r : 0.0);
         }
+        // Those who raise an arm come last in their row, so no neighbour's
+        // shoulder hides where the arm leaves the body.
+        auto raises = [](const Person &m) { return m.arms == 1 || m.arms == 2 || m.arms == 6; };
+        for (const Person &m : line)
+            if (!raises(m))
+                paintPerson(p, m);
+        for (const Person &m : line)
+            if (raises(m))
+                paintPerson(p, m);
     }
     p.restore();
 }

@@ -74,7 +74,9 @@ struct Person {
     QColor hair {80, 50, 30};
     QColor shirt {200, 40, 40};
     QColor trousers {50, 50, 70};
-    int arms = 0;      // 0 down, 1 right arm up, 2 both up, 3 holding a glass, 4 both hands on a shoulder load
+    int arms = 0;      // 0 down, 1 right arm up, 2 both up, 3 holding a glass, 4 both hands on a shoulder load,
+                       // 5 playing a guitar slung across the body, 6 left arm up, -1 none (the caller draws them)
+    QColor guitar {205, 120, 40};
     bool face = true;  // false: seen from behind
     bool legs = false;
     int hairStyle = 0; // 0 short, 1 long, 2 cap, 3 bald-ish, 4 braids
@@ -84,6 +86,11 @@ struct Person {
     int costume = 0;   // 1 dirndl, 2 lederhosen
     bool vest = false; // high-visibility vest
     double soot = 0;   // 0..1, black smears on the face
+    // What to draw: the back layer (legs, raised arms, torso) and the front
+    // layer (neck, arms in front of the body, head). A load carried on the
+    // shoulders goes between the two.
+    enum Layer { Back = 1, Front = 2 };
+    int layers = Back | Front;
 };
 void paintPerson(QPainter &p, const Person &person);
 

@@ -90,7 +90,7 @@ QImage keyboardPlayer()
         m.shirt = QColor(30, 120, 60);
         m.hair = QColor(60, 40, 25);
         m.hairStyle = 0;
-        m.arms = 0;
+        m.arms = -1; // his arms reach forward to the keys, drawn below
         m.glasses = true;
         paintPerson(p, m);
         // keyboard on its stand
@@ -119,9 +119,9 @@ QImage keyboardPlayer()
         p.setBrush(m.skin);
         p.drawEllipse(QPointF(62, 84), 5, 3);
         p.drawEllipse(QPointF(95, 83), 5, 3);
-        p.setPen(QPen(m.shirt.darker(120), 7, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(60, 60), QPointF(62, 80));
-        p.drawLine(QPointF(96, 60), QPointF(95, 79));
+        p.setPen(QPen(m.shirt.darker(135), 7, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(57, 62), QPointF(62, 80));
+        p.drawLine(QPointF(99, 62), QPointF(95, 79));
     }
     stageBeams(img, {{20, 0}, {130, 0}}, {QColor(255, 255, 255), QColor(120, 200, 255)}, 25, *std::make_unique<Rng>(9));
     addNoise(img, 10, 19);
@@ -272,21 +272,11 @@ QImage drawSaturdayPoster()
             m.r = 13;
             m.shirt = shirts[i];
             m.legs = true;
-            m.arms = i == 0 ? 1 : 0;
+            // the singer waves; the two guitarists play
+            m.arms = i == 0 ? 1 : 5;
+            m.guitar = i == 2 ? QColor(180, 40, 40) : QColor(215, 140, 50);
             m.hairStyle = i == 2 ? 1 : 0;
             paintPerson(p, m);
-            if (i != 0) {
-                p.save();
-                p.translate(xs[i] + 2, 108 + 4.4 * 13);
-                p.rotate(-25);
-                p.setBrush(i == 2 ? QColor(180, 40, 40) : QColor(220, 160, 60));
-                p.setPen(QPen(Qt::black, 1));
-                p.drawEllipse(QPointF(-10, 0), 13, 9);
-                p.drawEllipse(QPointF(3, 0), 9, 7);
-                p.setBrush(QColor(60, 30, 15));
-                p.drawRect(QRectF(9, -2, 36, 4));
-                p.restore();
-            }
         }
         // microphone stand for the singer
         p.setPen(QPen(QColor(180, 180, 190), 2));
@@ -341,14 +331,16 @@ namespace {
 
 QImage foodPhoto(bool haxe)
 {
-    QImage img = canvas(100, 72, QColor(240, 235, 225));
+    // drawn on a 100 x 72 plan, printed a little smaller so the labels below have room
+    QImage img = canvas(86, 62, QColor(240, 235, 225));
     {
         QPainter p(&img);
         setupPainter(p);
+        p.scale(0.86, 62.0 / 72.0);
         QLinearGradient table(0, 0, 0, 72);
         table.setColorAt(0, QColor(170, 120, 70));
         table.setColorAt(1, QColor(110, 70, 40));
-        p.fillRect(img.rect(), table);
+        p.fillRect(QRectF(0, 0, 100, 72), table);
         p.setPen(QPen(QColor(200, 200, 200), 1));
         p.setBrush(QColor(250, 250, 250));
         p.drawEllipse(QPointF(50, 42), 46, 24);
@@ -622,17 +614,18 @@ QImage drawSundayPoster()
     }
     drawText(p, "und der FBT Musiktruppe", scriptFont(27, true), {232, y + 6}, QColor(20, 60, 140));
 
-    // dancing couple, head to foot, at the right of the banner
-    paintCouple(p, {524, 120}, 0.92);
+    // dancing couple, head to foot, at the right of the banner, her skirt
+    // clear of the window's edge
+    paintCouple(p, {518, 122}, 0.86);
 
-    // photos of the food, labelled
+    // photos of the food, each with its label in the clear below it
     p.end();
-    pasteInset(img, foodPhoto(false), {160, 326}, -5);
-    pasteInset(img, foodPhoto(true), {300, 330}, 4);
+    pasteInset(img, foodPhoto(false), {160, 324}, -5);
+    pasteInset(img, foodPhoto(true), {298, 326}, 4);
     p.begin(&img);
     setupPainter(p);
-    drawTextCentred(p, "Leberkäs", heavyFont(18, true), {160, 382}, QColor(30, 30, 30));
-    drawTextCentred(p, "Haxe", heavyFont(18, true), {300, 382}, QColor(30, 30, 30));
+    drawTextCentred(p, "Leberkäs", heavyFont(18, true), {160, 388}, QColor(30, 30, 30));
+    drawTextCentred(p, "Haxe", heavyFont(18, true), {298, 388}, QColor(30, 30, 30));
     paintChick(p, {520, 356}, 1.4);
     return img;
 }
