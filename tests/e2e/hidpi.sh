@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The program on a screen of twice the pixel density (QT_SCALE_FACTOR=2) in a
 # real window system: the windows are twice as large in screen pixels, clicks
-# land on the same hotspots, and the hammer cursor is the 1:1 hammer with every
-# pixel doubled and its hotspot moved with it. Starts its own virtual X display
-# with openbox and stops it at the end.
-#   hidpi.sh <path to the Kirmes program>
+# land on the same hotspots, and the hammer cursors are the ones drawn at twice
+# the size (64x64), their hotspots twice as far in. Starts its own virtual X
+# display with openbox and stops it at the end.
+#   hidpi.sh <path to the Kirmes program> <folder of the stored assets>
 set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$(realpath "$1")
+assets=$(realpath "$2")
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -72,26 +73,36 @@ run_at_scale 1
 run_at_scale 2
 ok "at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
 
-# Each hammer at scale 2 is the 1:1 hammer with every pixel doubled.
+# Each hammer shows as stored: at scale 1 the 32x32 cursor file, at scale 2 the
+# 64x64 one, pixel for pixel (black, white or clear), hotspot as stored.
 for hammer in up down; do
-  /usr/bin/python3 - "$work/1.$hammer" "$work/2.$hammer" "$hammer" <<'PY' || fail "the $hammer hammer is not doubled"
-import sys
-def read(path):
-    lines = open(path).read().split()
-    w, h, x, y = map(int, lines[:4])
-    return w, h, x, y, lines[4:]
-w, h, x, y, small = read(sys.argv[1])
-W, H, X, Y, large = read(sys.argv[2])
-if (W, H) != (2 * w, 2 * h):
-    sys.exit(f'{sys.argv[3]}: {w}x{h} at scale 1, {W}x{H} at scale 2')
-if (X, Y) != (2 * x, 2 * y):
-    sys.exit(f'{sys.argv[3]}: hotspot {x},{y} at scale 1, {X},{Y} at scale 2')
-for j in range(H):
-    for i in range(W):
-        if large[j * W + i] != small[(j // 2) * w + i // 2]:
-            sys.exit(f'{sys.argv[3]}: pixel {i},{j} differs')
-print(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} -> {W}x{H} hotspot {X},{Y}')
+  case $hammer in up) name=Malet ;; down) name=MaletDown ;; esac
+  for s in 1 2; do
+    file=$assets/$name.cur
+    [ "$s" = 2 ] && file=$assets/$name@2x.cur
+    /usr/bin/python3 - "$work/$s.$hammer" "$file" <<'PY' || fail "the $hammer hammer at scale $s is not $(basename "$file")"
+import struct, sys
+lines = open(sys.argv[1]).read().split()
+W, H, X, Y = map(int, lines[:4])
+shown = lines[4:]
+data = open(sys.argv[2], 'rb').read()
+w, h, _, _, x, y, size, offset = struct.unpack('<BBBBHHII', data[6:22])
+w, h = w or 256, h or 256
+if (W, H, X, Y) != (w, h, x, y):
+    sys.exit(f'shown {W}x{H} hotspot {X},{Y}, stored {w}x{h} hotspot {x},{y}')
+header = struct.unpack('<I', data[offset:offset + 4])[0]
+stride = ((w + 31) // 32) * 4
+xor = data[offset + header + 8:offset + header + 8 + stride * h]
+andm = data[offset + header + 8 + stride * h:offset + header + 8 + 2 * stride * h]
+bit = lambda plane, i, j: (plane[(h - 1 - j) * stride + i // 8] >> (7 - i % 8)) & 1
+for j in range(h):
+    for i in range(w):
+        want = 0 if bit(andm, i, j) else (0xffffffff if bit(xor, i, j) else 0xff000000)
+        if int(shown[j * w + i], 16) != want:
+            sys.exit(f'pixel {i},{j} is {shown[j * w + i]}')
+print(f'{sys.argv[2].split("/")[-1]}: {w}x{h} hotspot {x},{y}, {w * h} pixels as stored')
 PY
+  done
 done
-ok "the raised and the striking hammer are doubled with their hotspots"
+ok "the raised and the striking hammer show as stored, 32x32 at scale 1 and 64x64 at scale 2"
 report_checks
