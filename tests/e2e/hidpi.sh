@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program on a screen of twice the pixel density (QT_SCALE_FACTOR=2) in a
 # real window system: the windows are twice as large in screen pixels, clicks
-# land on the same hotspots, and the hammer cursor is the 1:1 hammer with every
-# pixel doubled and its hotspot moved with it. Starts its own virtual X display
+# land on the same hotspots, and the hammer cursor is the stored 64x64 hammer
+# with its own hotspot (the 32x32 one at scale 1). Starts its own virtual X display
 # with openbox and stops it at the end.
 #   hidpi.sh <path to the Kirmes program>
 set -euo pipefail
@@ -72,26 +72,35 @@ run_at_scale 1
 run_at_scale 2
 ok "at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
 
-# Each hammer at scale 2 is the 1:1 hammer with every pixel doubled.
+# Each hammer is the stored cursor for the screen: at scale 1 the 32x32 one, at
+# scale 2 the 64x64 one drawn at twice the pixels, each with its own hotspot.
+assets=$(cd "$(dirname "$0")/../../assets/files" && pwd)
 for hammer in up down; do
-  /usr/bin/python3 - "$work/1.$hammer" "$work/2.$hammer" "$hammer" <<'PY' || fail "the $hammer hammer is not doubled"
-import sys
-def read(path):
-    lines = open(path).read().split()
-    w, h, x, y = map(int, lines[:4])
-    return w, h, x, y, lines[4:]
-w, h, x, y, small = read(sys.argv[1])
-W, H, X, Y, large = read(sys.argv[2])
-if (W, H) != (2 * w, 2 * h):
-    sys.exit(f'{sys.argv[3]}: {w}x{h} at scale 1, {W}x{H} at scale 2')
-if (X, Y) != (2 * x, 2 * y):
-    sys.exit(f'{sys.argv[3]}: hotspot {x},{y} at scale 1, {X},{Y} at scale 2')
-for j in range(H):
-    for i in range(W):
-        if large[j * W + i] != small[(j // 2) * w + i // 2]:
-            sys.exit(f'{sys.argv[3]}: pixel {i},{j} differs')
-print(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} -> {W}x{H} hotspot {X},{Y}')
+  file=Malet; [ $hammer = down ] && file=MaletDown
+  for s in 1 2; do
+    stored=$assets/$file.cur; [ $s = 2 ] && stored=$assets/$file@2x.cur
+    /usr/bin/python3 - "$work/$s.$hammer" "$stored" "$hammer at scale $s" <<'PY' || fail "the $hammer hammer at scale $s is not the stored one"
+import struct, sys
+lines = open(sys.argv[1]).read().split()
+w, h, x, y = map(int, lines[:4])
+shown = [int(p, 16) for p in lines[4:]]
+data = open(sys.argv[2], 'rb').read()
+X, Y, offset = struct.unpack('<HHxxxxI', data[10:22])
+side = struct.unpack('<i', data[offset + 4:offset + 8])[0]
+row = ((side + 31) // 32) * 4
+xor, mask = offset + 48, offset + 48 + row * side
+def bit(base, i, j):
+    return (data[base + (side - 1 - j) * row + i // 8] >> (7 - i % 8)) & 1
+if (w, h, x, y) != (side, side, X, Y):
+    sys.exit(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} shown, {side}x{side} hotspot {X},{Y} stored')
+for j in range(side):
+    for i in range(side):
+        stored = 0 if bit(mask, i, j) else (0xffffffff if bit(xor, i, j) else 0xff000000)
+        if shown[j * side + i] != stored:
+            sys.exit(f'{sys.argv[3]}: pixel {i},{j} is {shown[j * side + i]:08x}, stored {stored:08x}')
+print(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} as stored')
 PY
+  done
 done
-ok "the raised and the striking hammer are doubled with their hotspots"
+ok "the raised and the striking hammer are the stored ones for each scale, with their hotspots"
 report_checks
