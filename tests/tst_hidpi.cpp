@@ -25,10 +25,15 @@
 #include "forms/Unit7.h"
 #include "forms/Unit8.h"
 #include "game/Main.h"
+#include "platform/AheadWorker.h"
 
+#include <QProcess>
 #include <QResource>
 #include <QScopeGuard>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <future>
 #include <jerror.h>
 #include <memory>
 
@@ -69,6 +74,51 @@ double meanDifference(const QImage &screen, const QImage &picture, QPoint origin
     return pixels.isEmpty() ? 0 : sum / (3.0 * pixels.size());
 }
 
+// The program's start as main() makes it, in a process of its own, on a screen
+// whose density is known only once the application has connected to it (the
+// screen's own scale factor, not QT_SCALE_FACTOR). The worker is held until the
+// window set is made, so the pictures handed to it before are still waiting
+// then. Returns 0 when the hub shows its pictures at twice the pixels with only
+// those ten decoded, else what went wrong.
+const char startOnDenseScreen[] = "--start-on-dense-screen";
+
+int showHubOnDenseScreen(int argc, char **argv)
+{
+    auto worker = std::make_unique<AheadWorker>();
+    if (!worker->hasThread())
+        return 10;
+    std::promise<void> release;
+    bool released = false;
+    AheadWorker::post([held = release.get_future().share()] { held.wait(); });
+    const int before = Jpeg::decodeCount();
+    startAheadOfWindows();
+    Application app(argc, argv, std::move(worker));
+    // The application's end waits for the worker's job under way.
+    const auto releaseWorker = qScopeGuard([&] {
+        if (!released)
+            release.set_value();
+    });
+    if (qApp->devicePixelRatio() != 2.0)
+        return 11;
+    createStartupForms();
+    released = true;
+    release.set_value();
+    Form *hub = Form1;
+    hub->showModeless();
+    hub->client()->grab();
+    for (const Picture *picture : hub->findChildren<Picture *>()) {
+        if (!picture->shownPicture() || !picture->shownPicture()->isDecoded())
+            return 12;
+        if (picture->picture()->isDecoded())
+            return 13;
+    }
+    if (Jpeg::decodeCount() - before != 10) {
+        std::fprintf(stderr, "%d pictures decoded\n", Jpeg::decodeCount() - before);
+        return 14;
+    }
+    return 0;
+}
+
 } // namespace
 
 class HiDpiTest : public QObject
@@ -86,6 +136,7 @@ private slots:
     void hammerCursorsComeFromTheNearestStoredOnes();
     void gameWindowRegistersTheHammersForItsScreen();
     void brokenSharperPictureShowsTheSameErrorAsABrokenOne();
+    void picturesHandedAheadFollowTheScreenOnceItIsKnown();
 
 private:
     Form *window(const QString &name);
@@ -409,8 +460,29 @@ void HiDpiTest::brokenSharperPictureShowsTheSameErrorAsABrokenOne()
     QCOMPARE(catcher.boxes.size(), 1);
 }
 
+// The scale factor the screen sets is not known before the application connects
+// to it; pictures handed ahead at 1:1 are handed over again at twice the pixels
+// and the worker leaves the 1:1 ones, so only the ten shown are decoded.
+void HiDpiTest::picturesHandedAheadFollowTheScreenOnceItIsKnown()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("2"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(startOnDenseScreen)});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], startOnDenseScreen) == 0) {
+        int programArgc = 1;
+        return showHubOnDenseScreen(programArgc, argv);
+    }
     Application app(argc, argv);
     HiDpiTest test;
     return QTest::qExec(&test, argc, argv);
