@@ -433,7 +433,11 @@ void HiDpiTest::brokenSharperPictureShowsTheSameErrorAsABrokenOne()
     const QString broken = QStringLiteral(KIRMES_BROKEN_PICTURES);
     {
         Q_CLEANUP_RESOURCE(assets);
-        const auto restore = qScopeGuard([] { Q_INIT_RESOURCE(assets); });
+        Q_CLEANUP_RESOURCE(asset_versions);
+        const auto restore = qScopeGuard([] {
+            Q_INIT_RESOURCE(assets);
+            Q_INIT_RESOURCE(asset_versions);
+        });
         QVERIFY(QResource::registerResource(broken, QStringLiteral("/assets")));
     }
     const auto unregister = qScopeGuard([&friday, broken] {
