@@ -18,6 +18,25 @@
 #include "forms/Registry.h"
 #include "game/Registry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// The scale of the pictures the hub paints on the screen it opens on. Before the
+// application has connected to the window system only the scale factor the user
+// gave Qt is known; once the screen is known, the window set settles it.
+int hubPictureScale()
+{
+    if (const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr)
+        return AssetCatalogue::scaleFor(screen->devicePixelRatio());
+    bool given = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
+    return AssetCatalogue::scaleFor(given && factor > 0 ? factor : 1.0);
+}
+
+} // namespace
+
 void startAheadOfWindows()
 {
     loadFontConfigurationAhead();
@@ -26,12 +45,16 @@ void startAheadOfWindows()
                                  QStringLiteral("Form1.Image6"), QStringLiteral("Form1.Image3"),
                                  QStringLiteral("Form1.Image4"), QStringLiteral("Form1.Image5"),
                                  QStringLiteral("Form1.Image7"), QStringLiteral("Form1.Image8"),
-                                 QStringLiteral("Form1.Image9"), QStringLiteral("Form1.Image10")});
+                                 QStringLiteral("Form1.Image9"), QStringLiteral("Form1.Image10")},
+                                hubPictureScale());
 }
 
 void createStartupForms()
 {
     Application *app = Application::instance();
+    // The screen is known now: pictures handed ahead for another density are
+    // handed over again for this one.
+    AssetCatalogue::settleAheadScale(hubPictureScale());
     // The icons are read on the worker while the windows are made, in the order
     // the windows ask for them; the application's icon is set once they all
     // exist, before any of them is shown.

@@ -8,6 +8,9 @@ void createStartupForms();
 // What the hub's first paint needs and what can start before the application
 // object: the font configuration and the hub's ten pictures, handed to the
 // worker (platform/AheadWorker.h), which does them while the application
-// connects to the window system and the windows are created. Called first thing
+// connects to the window system and the windows are created. The pictures are
+// those the hub paints on its screen: with twice the pixels where QT_SCALE_FACTOR
+// asks for a higher density; the window set hands them over again when the
+// screen, once known, has another density. Called first thing
 // in main(), once the worker is made and before the application takes it over.
 void startAheadOfWindows();

@@ -11,6 +11,7 @@
 #include <QResource>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -46,12 +47,15 @@ QByteArray resourceBytes(const Entry &entry)
 }
 
 // A picture decoded ahead, waiting for the window that loads it. Only the thread
-// that asked for it and loads the windows touches this list.
+// that asked for it and loads the windows touches this list; the worker reads
+// only the flag that tells it to leave a picture no one will take.
 struct AheadPicture
 {
     QString key;
+    int scale = 1;
     QByteArray bytes;
     AheadValue<QImage> scans;
+    std::shared_ptr<std::atomic<bool>> dropped;
 };
 
 std::vector<AheadPicture> &aheadPictures()
@@ -75,12 +79,10 @@ std::vector<AheadIcon> &aheadIcons()
 
 // Takes the entry for this key out of a list of work done ahead: its first user
 // gets it, any later one does the work itself.
-template <typename Ahead>
-std::optional<Ahead> takeAhead(std::vector<Ahead> &ahead, const QString &key)
+template <typename Ahead, typename Match>
+std::optional<Ahead> takeAhead(std::vector<Ahead> &ahead, Match match)
 {
-    const auto found = std::find_if(ahead.begin(), ahead.end(), [&key](const Ahead &entry) {
-        return entry.key == key;
-    });
+    const auto found = std::find_if(ahead.begin(), ahead.end(), match);
     if (found == ahead.end())
         return std::nullopt;
     Ahead entry = std::move(*found);
@@ -90,7 +92,7 @@ std::optional<Ahead> takeAhead(std::vector<Ahead> &ahead, const QString &key)
 
 QImage iconImage(const QString &key)
 {
-    if (std::optional<AheadIcon> icon = takeAhead(aheadIcons(), key))
+    if (std::optional<AheadIcon> icon = takeAhead(aheadIcons(), [&key](const AheadIcon &entry) { return entry.key == key; }))
         return icon->image.get();
     return AssetCatalogue::decodeIcon(AssetCatalogue::data(key));
 }
@@ -107,15 +109,19 @@ QCursor CursorImage::toCursor() const
 
 QCursor CursorImage::toCursor(qreal devicePixelRatio) const
 {
-    if (devicePixelRatio == 1.0 || image.isNull())
-        return QCursor(QPixmap::fromImage(image), hotspot.x(), hotspot.y());
     // The X11 window system shows a cursor pixmap at its size in device pixels
     // and takes the hotspot as given, whatever ratio the pixmap is marked with;
-    // so the enlarged cursor is handed over in device pixels throughout.
-    const QSize size = (QSizeF(image.size()) * devicePixelRatio).toSize();
-    const QImage enlarged = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const QPoint spot(int(hotspot.x() * devicePixelRatio), int(hotspot.y() * devicePixelRatio));
-    return QCursor(QPixmap::fromImage(enlarged), spot.x(), spot.y());
+    // so the cursor is handed over in device pixels throughout.
+    const qreal factor = devicePixelRatio / scale;
+    if (factor == 1.0 || image.isNull())
+        return QCursor(QPixmap::fromImage(image), hotspot.x(), hotspot.y());
+    const QSize size = (QSizeF(image.size()) * factor).toSize();
+    QImage resized(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            resized.setPixel(x, y, image.pixel(int(x / factor), int(y / factor)));
+    const QPoint spot(int(hotspot.x() * factor), int(hotspot.y() * factor));
+    return QCursor(QPixmap::fromImage(resized), spot.x(), spot.y());
 }
 
 namespace AssetCatalogue {
@@ -124,7 +130,8 @@ QStringList keys()
 {
     QStringList list;
     for (const Entry &entry : entries)
-        list << QLatin1String(entry.key);
+        if (!QByteArray(entry.key).contains('@'))
+            list << QLatin1String(entry.key);
     return list;
 }
 
@@ -134,23 +141,63 @@ QByteArray data(const QString &key)
     return entry ? resourceBytes(*entry) : QByteArray();
 }
 
-std::unique_ptr<JpegPicture> windowPicture(const QString &key)
+int scaleFor(qreal devicePixelRatio)
 {
-    if (std::optional<AheadPicture> picture = takeAhead(aheadPictures(), key))
-        return std::make_unique<JpegPicture>(std::move(picture->bytes),
-                                             [scans = std::move(picture->scans)] { return scans.get(); });
-    return std::make_unique<JpegPicture>(data(key));
+    return devicePixelRatio > 1.0 ? 2 : 1;
 }
 
-void decodeAhead(const QStringList &keys)
+QString scaledKey(const QString &key, int scale)
+{
+    return scale == 2 ? key + QStringLiteral("@2x") : key;
+}
+
+std::unique_ptr<JpegPicture> windowPicture(const QString &key, int scale)
+{
+    std::unique_ptr<JpegPicture> picture;
+    if (std::optional<AheadPicture> ahead = takeAhead(aheadPictures(), [&](const AheadPicture &entry) {
+            return entry.key == key && entry.scale == scale;
+        }))
+        picture = std::make_unique<JpegPicture>(std::move(ahead->bytes),
+                                                [scans = std::move(ahead->scans)] { return scans.get(); });
+    else
+        picture = std::make_unique<JpegPicture>(data(scaledKey(key, scale)));
+    picture->setDevicePixelRatio(scale);
+    return picture;
+}
+
+std::unique_ptr<JpegPicture> printPicture(const QString &key)
+{
+    return std::make_unique<JpegPicture>(data(key + QStringLiteral("@print")));
+}
+
+void decodeAhead(const QStringList &keys, int scale)
 {
     for (const QString &key : keys) {
-        QByteArray bytes = data(key);
+        QByteArray bytes = data(scaledKey(key, scale));
         if (bytes.isEmpty())
             continue;
-        AheadValue<QImage> scans = AheadWorker::compute<QImage>([bytes] { return Jpeg::decode(bytes); });
-        aheadPictures().push_back({key, std::move(bytes), std::move(scans)});
+        auto dropped = std::make_shared<std::atomic<bool>>(false);
+        AheadValue<QImage> scans = AheadWorker::compute<QImage>([bytes, dropped] {
+            return *dropped ? QImage() : Jpeg::decode(bytes);
+        });
+        aheadPictures().push_back({key, scale, std::move(bytes), std::move(scans), std::move(dropped)});
     }
+}
+
+void settleAheadScale(int scale)
+{
+    QStringList again;
+    std::vector<AheadPicture> &ahead = aheadPictures();
+    for (auto entry = ahead.begin(); entry != ahead.end();) {
+        if (entry->scale == scale) {
+            ++entry;
+            continue;
+        }
+        *entry->dropped = true;
+        again << entry->key;
+        entry = ahead.erase(entry);
+    }
+    decodeAhead(again, scale);
 }
 
 void decodeIconsAhead(const QStringList &keys)
@@ -219,9 +266,6 @@ QImage decodeDib(const QByteArray &dib)
 std::optional<CursorImage> decodeCursor(const QByteArray &file)
 {
     // Our own reader: Qt's ICO reader loads cursors but drops their hotspot.
-    constexpr int side = 32;
-    constexpr int rowBytes = side / 8;
-    constexpr qsizetype maskBytes = rowBytes * side;
     if (file.size() < 22)
         return std::nullopt;
     const auto *p = reinterpret_cast<const uchar *>(file.constData());
@@ -229,11 +273,17 @@ std::optional<CursorImage> decodeCursor(const QByteArray &file)
         return std::nullopt;
     const QPoint hotspot(le16(p + 10), le16(p + 12));
     const quint32 offset = le32(p + 18);
-    if (offset > quint32(file.size()) || file.size() - offset < 40 + 8 + 2 * maskBytes)
+    if (offset > quint32(file.size()) || file.size() - offset < 40)
         return std::nullopt;
     const uchar *info = p + offset;
-    if (le32(info) != 40 || qint32(le32(info + 4)) != side || qint32(le32(info + 8)) != 2 * side
-        || le16(info + 14) != 1)
+    const int side = qint32(le32(info + 4));
+    if (side != 32 && side != 64)
+        return std::nullopt;
+    const int rowBytes = side / 8;
+    const qsizetype maskBytes = rowBytes * side;
+    if (file.size() - offset < 40 + 8 + 2 * maskBytes)
+        return std::nullopt;
+    if (le32(info) != 40 || qint32(le32(info + 8)) != 2 * side || le16(info + 14) != 1)
         return std::nullopt;
     const uchar *palette = info + 40;
     const uchar *xorMask = palette + 8;
@@ -252,26 +302,36 @@ std::optional<CursorImage> decodeCursor(const QByteArray &file)
     }
     if (hotspot.x() >= side || hotspot.y() >= side)
         return std::nullopt;
-    return CursorImage{image, hotspot};
+    return CursorImage{image, hotspot, side / 32};
 }
 
-QImage bitmap(const QString &name)
+QImage bitmap(const QString &name, int scale)
 {
-    const Entry *entry = find(name);
+    const Entry *entry = name.contains(QLatin1Char('@')) ? nullptr : find(scaledKey(name, scale));
     QImage image;
     if (entry && QByteArray(entry->file).endsWith(".dib"))
         image = decodeDib(resourceBytes(*entry));
     if (image.isNull())
         throw AppError(QStringLiteral("Ressource %1 wurde nicht gefunden").arg(name));
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
-std::optional<CursorImage> cursor(const QString &name)
+std::optional<CursorImage> cursor(const QString &name, int scale)
 {
-    const Entry *entry = find(name);
+    const Entry *entry = name.contains(QLatin1Char('@')) ? nullptr : find(scaledKey(name, scale));
     if (!entry || !QByteArray(entry->file).endsWith(".cur"))
         return std::nullopt;
-    return decodeCursor(resourceBytes(*entry));
+    std::optional<CursorImage> cursor = decodeCursor(resourceBytes(*entry));
+    // A file of the wrong size is not the version asked for.
+    if (cursor && cursor->scale != scale)
+        return std::nullopt;
+    return cursor;
+}
+
+std::optional<CursorImage> cursorFor(const QString &name, qreal devicePixelRatio)
+{
+    return cursor(name, devicePixelRatio > 1.5 ? 2 : 1);
 }
 
 } // namespace AssetCatalogue

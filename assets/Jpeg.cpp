@@ -130,7 +130,15 @@ const QImage &JpegPicture::image() const
     if (decoded.isNull() && !failed) {
         failed = true;
         decoded = pending ? std::exchange(pending, nullptr)() : Jpeg::decode(bytes);
+        decoded.setDevicePixelRatio(ratio);
         failed = false;
     }
     return decoded;
+}
+
+void JpegPicture::setDevicePixelRatio(qreal devicePixelRatio)
+{
+    ratio = devicePixelRatio;
+    if (!decoded.isNull())
+        decoded.setDevicePixelRatio(ratio);
 }

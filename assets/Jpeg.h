@@ -59,6 +59,9 @@ public:
     // bring the error back again and again.
     const QImage &image() const;
     const QByteArray &data() const { return bytes; }
+    // The device pixel ratio the decoded image carries: 2 for a picture drawn at
+    // twice the pixels, so that it is drawn at the size of the 1:1 picture.
+    void setDevicePixelRatio(qreal ratio);
 
 private:
     QByteArray bytes;
@@ -66,4 +69,5 @@ private:
     mutable QImage decoded;
     mutable std::function<QImage()> pending;
     mutable bool failed = false;
+    qreal ratio = 1.0;
 };

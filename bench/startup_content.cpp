@@ -1,7 +1,9 @@
 // The yardstick for the hub's content: one plain Qt window of the hub's size
 // showing the hub's ten pictures, read with Qt's own JPEG reader from the asset
-// folder, and its four texts in their faces and places. It quits after its first
-// paint, writing its time as bench_startup_hub does.
+// folder, and its four texts in their faces and places. On a screen of a higher
+// density (device pixel ratio above 1) it shows the pictures drawn at twice the
+// pixels, as the hub does. It quits after its first paint, writing its time as
+// bench_startup_hub does.
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -65,10 +67,13 @@ int main(int argc, char *argv[])
     palette.setColor(QPalette::Window, Qt::white);
     window.setPalette(palette);
     const QString folder = QStringLiteral(KIRMES_ASSET_DIR "/");
+    const bool sharper = window.devicePixelRatioF() > 1.0;
     for (const Item &item : items) {
         auto *label = new QLabel(&window);
         if (*item.name) {
-            label->setPixmap(QPixmap(folder + QLatin1String(item.name) + QStringLiteral(".jpg")));
+            QPixmap picture(folder + QLatin1String(item.name) + (sharper ? QStringLiteral("@2x.jpg") : QStringLiteral(".jpg")));
+            picture.setDevicePixelRatio(sharper ? 2.0 : 1.0);
+            label->setPixmap(picture);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setGeometry(item.x, item.y, item.w, item.h);
         } else {

@@ -29,7 +29,7 @@ protected:
                 checkPending = false;
                 const auto pictures = hub->findChildren<Picture *>();
                 const bool complete = std::all_of(pictures.begin(), pictures.end(), [](Picture *picture) {
-                    return picture->picture() && picture->picture()->isDecoded();
+                    return picture->shownPicture() && picture->shownPicture()->isDecoded();
                 });
                 if (complete) {
                     reportFirstCompletePaint();

@@ -6,9 +6,21 @@
 #include <memory>
 
 class JpegPicture;
+class QPainter;
+
+// Copies the source rectangle of an image pixel for pixel onto the screen's
+// pixels under a widget's painter, whatever its device pixel ratio: at is the
+// place of the rectangle's top-left pixel in screen pixels from the widget's
+// corner, which where the design's pixels do not meet the screen's is moved to
+// the nearest screen pixel. No pixel is resized or blended.
+void drawInScreenPixels(QPainter &painter, QPoint at, const QImage &image, const QRect &source);
 
 // A picture control: draws its window picture unscaled from the top-left corner,
 // clipped to its box; where the picture does not reach, what lies beneath shows.
+// On a screen of a higher pixel density (device pixel ratio above 1) it draws the
+// picture's version with twice the pixels in the same place and at the same
+// size: at a ratio of 2 pixel for pixel, at other ratios smoothly resized to the
+// screen's pixels once and kept. Each version is decoded on its first paint.
 // The whole box takes the mouse. A click is a left press and release inside the
 // same control (which holds the mouse meanwhile); the second press of a double
 // click is not a click.
@@ -30,7 +42,12 @@ public:
     bool autoSize() const { return sizeToPicture; }
     void setAutoSize(bool on);
 
+    // The 1:1 picture; its size is the picture's size in the layout.
     const JpegPicture *picture() const { return stored.get(); }
+    // The picture drawn at this device pixel ratio: the 1:1 one at 1, the one
+    // with twice the pixels above it (nothing until its first paint there).
+    const JpegPicture *shownPicture(qreal devicePixelRatio) const;
+    const JpegPicture *shownPicture() const { return shownPicture(devicePixelRatioF()); }
 
     // Whether a click does anything here: some handler listens to clicked().
     bool isClickable() const;
@@ -47,8 +64,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The version with twice the pixels, loaded on the first paint above 1:1.
+    const JpegPicture *sharperPicture();
+    // What is drawn at a ratio other than 1 and 2: the sharper picture resized.
+    const QImage &resizedPicture(qreal devicePixelRatio);
+
     QString key;
     std::unique_ptr<JpegPicture> stored;
+    std::unique_ptr<JpegPicture> sharper;
+    bool sharperLoaded = false;
+    QImage resized;
     bool sizeToPicture = false;
     ClickTracker clicks;
 };

@@ -23,6 +23,8 @@ struct MapPrintText
 inline constexpr int MapPrintLeft = 100;
 
 // Where the map is stretched to, in printer pixels; its proportions are not kept.
+// The map drawn for print (2233x1323) has more than 300 pixels an inch there on
+// a sheet of 300 dots per inch.
 inline constexpr QRect MapPrintMapRect{100, 900, 2100, 1200};
 
 // The handout's texts in the order they are put on the page (the rule under the

@@ -41,7 +41,9 @@ void TForm7::Button1Click(Sender)
     });
     // The windows keep answering while the handout is on its way; a second
     // click meanwhile is refused.
-    printer->print(ui->Image1->picture()->image(), [&] {
+    // The map drawn for print, decoded for this handout and let go with it.
+    const std::unique_ptr<JpegPicture> map = AssetCatalogue::printPicture(ui->Image1->assetKey());
+    printer->print(map->image(), [&] {
         begun = true;
         Screen::instance().setCursor(crHourGlass);
     });

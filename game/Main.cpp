@@ -9,6 +9,7 @@
 #include "assets/AssetCatalogue.h"
 #include "game/about.h"
 #include "game/options.h"
+#include "controls/Picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,8 +37,6 @@ TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer
     move(337, 102);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
 
-    surface = QImage(clientSize(), QImage::Format_RGB32);
-    surface.fill(Qt::white);
     client()->installEventFilter(this);
     // Non-left releases over the bare surface reach the window even when the
     // press went to a control, which Qt would hand the release to.
@@ -63,17 +62,18 @@ void TSwatForm::FormCreate()
 {
     swatGame = std::make_unique<TSwatGame>(&Random::draw, targetSize);
 
+    // The hammers and the bitmaps as the window's screen shows them.
+    const qreal ratio = client()->devicePixelRatioF();
     Screen &screen = Screen::instance();
-    if (const auto malet = AssetCatalogue::cursor(QStringLiteral("Malet")))
-        screen.registerCursor(crMalet, malet->toCursor());
-    if (const auto maletDown = AssetCatalogue::cursor(QStringLiteral("MaletDown")))
-        screen.registerCursor(crMaletDown, maletDown->toCursor());
+    if (const auto malet = AssetCatalogue::cursorFor(QStringLiteral("Malet"), ratio))
+        screen.registerCursor(crMalet, malet->toCursor(ratio));
+    if (const auto maletDown = AssetCatalogue::cursorFor(QStringLiteral("MaletDown"), ratio))
+        screen.registerCursor(crMaletDown, maletDown->toCursor(ratio));
     screen.setCursor(crMalet);
 
     Random::randomize();
 
-    live = AssetCatalogue::bitmap(QStringLiteral("Live"));
-    dead = AssetCatalogue::bitmap(QStringLiteral("Dead"));
+    prepareSurface(ratio);
     updateControls();
 
     // The pause toggle follows the program being minimized and restored for as
@@ -183,19 +183,39 @@ void TSwatForm::carryOut(const TSwatGame::Requests &requests)
     }
 }
 
+void TSwatForm::prepareSurface(qreal devicePixelRatio)
+{
+    const int scale = AssetCatalogue::scaleFor(devicePixelRatio);
+    live = AssetCatalogue::bitmap(QStringLiteral("Live"), scale);
+    dead = AssetCatalogue::bitmap(QStringLiteral("Dead"), scale);
+    // Between the stored scales the bitmaps are resized smoothly to the screen's
+    // pixels once, so that they too are drawn pixel for pixel.
+    if (scale != 1 && devicePixelRatio != scale) {
+        for (QImage *bitmap : {&live, &dead}) {
+            const QSize size = (bitmap->deviceIndependentSize() * devicePixelRatio).toSize();
+            *bitmap = bitmap->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    surfaceRatio = devicePixelRatio;
+    surface = QImage((QSizeF(clientSize()) * surfaceRatio).toSize(), QImage::Format_RGB32);
+    surface.fill(Qt::white);
+}
+
 void TSwatForm::drawOnSurface(int hole, const QImage *picture)
 {
     const TSwatGame::Point corner = TSwatGame::HolePositions[hole];
+    const QPoint at = (QPointF(corner.x, corner.y) * surfaceRatio).toPoint();
     // Erasing clears a square as large as the struck picture, which covers the target.
-    const QRect square(corner.x, corner.y, dead.width(), dead.height());
+    const QRect pixels(at, picture ? picture->size() : dead.size());
     {
         QPainter painter(&surface);
         if (picture)
-            painter.drawImage(corner.x, corner.y, *picture);
+            painter.drawImage(pixels, *picture);
         else
-            painter.fillRect(square, Qt::white);
+            painter.fillRect(pixels, Qt::white);
     }
-    client()->update(picture ? QRect(QPoint(corner.x, corner.y), picture->size()) : square);
+    const QRectF square(QPointF(corner.x, corner.y), QSizeF(pixels.size()) / surfaceRatio);
+    client()->update(square.toAlignedRect());
 }
 
 void TSwatForm::UpdateScoreboard()
@@ -226,10 +246,18 @@ bool TSwatForm::filterEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == client()) {
         if (type == QEvent::Paint) {
+            // On a screen of another density the window starts a blank surface.
+            const qreal ratio = client()->devicePixelRatioF();
+            if (surfaceRatio != ratio)
+                prepareSurface(ratio);
             const QRect exposed = static_cast<QPaintEvent *>(event)->rect();
             QPainter painter(client());
             painter.fillRect(exposed, Qt::white);
-            painter.drawImage(exposed.topLeft(), surface, exposed);
+            // The part of the surface under the exposed rectangle, copied pixel
+            // for pixel onto the screen's pixels.
+            const QRect pixels = QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio)
+                                     .toAlignedRect() & surface.rect();
+            drawInScreenPixels(painter, pixels.topLeft(), surface, pixels);
             return true;
         }
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {

@@ -54,6 +54,9 @@ private:
     void updateControls();
     void carryOut(const TSwatGame::Requests &requests);
     void drawOnSurface(int hole, const QImage *picture);
+    // The surface and the bitmaps for a screen of this device pixel ratio: above
+    // 1 the bitmaps drawn at twice the pixels and a surface of the screen's pixels.
+    void prepareSurface(qreal devicePixelRatio);
     void UpdateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
@@ -62,9 +65,12 @@ private:
     std::unique_ptr<TSwatGame> swatGame;
     QImage live;
     QImage dead;
-    // What has been drawn onto the window surface; the client's painting shows
-    // it under the controls, so a drawn target survives a repaint.
+    // What has been drawn onto the window surface, in the screen's pixels; the
+    // client's painting shows it under the controls, so a drawn target survives
+    // a repaint.
     QImage surface;
+    // Screen pixels per design pixel on the surface; the bitmaps are held in them.
+    qreal surfaceRatio = 1.0;
     Qt::MouseButtons pressedOnSurface;
     bool leftHeldBySurface = false;
 };

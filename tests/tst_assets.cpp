@@ -108,6 +108,11 @@ private slots:
     void everyListedFileIsEmbeddedUnderItsKey();
     void windowPictures_data();
     void windowPictures();
+    void sharperVersions_data();
+    void sharperVersions();
+    void mapForPrint();
+    void sharperBitmapsAndCursors();
+    void badVersionsRaiseTheSameErrors();
     void trailingBytesChangeNothing_data();
     void trailingBytesChangeNothing();
     void storedPictureDataAddsUp();
@@ -127,11 +132,18 @@ private slots:
 void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
 {
     QStringList files = listedFiles();
-    QCOMPARE(files.size(), 42);
+    // The 42 assets, then their versions drawn at twice the pixels and for print.
+    QCOMPARE(files.size(), 42 + 38);
     QStringList keys;
-    for (const QString &file : files)
+    for (const QString &file : files.mid(0, 42))
         keys << file.section(QLatin1Char('.'), 0, -2);
     QCOMPARE(AssetCatalogue::keys(), keys);
+    for (const QString &file : files.mid(42)) {
+        const QString key = file.section(QLatin1Char('.'), 0, -2);
+        const QString asset = key.section(QLatin1Char('@'), 0, 0);
+        QVERIFY2(keys.contains(asset), qPrintable(file));
+        QVERIFY2(key == AssetCatalogue::scaledKey(asset, 2) || key == asset + QStringLiteral("@print"), qPrintable(file));
+    }
 
     const QString folder = QStringLiteral(KIRMES_ASSETS_DIR "/files/");
     for (const QString &file : files) {
@@ -202,6 +214,113 @@ void AssetTest::windowPictures()
     const QImage image = Jpeg::decode(bytes);
     QCOMPARE(image.size(), QSize(width, height));
     QCOMPARE(image.format(), QImage::Format_RGB888);
+}
+
+void AssetTest::sharperVersions_data()
+{
+    windowPictures_data();
+}
+
+// Each window picture's version with twice the pixels: twice as large each way,
+// baseline JFIF with 4:2:0 sampling and no restart markers, nothing after its
+// end; the catalogue's picture at scale 2 is that version, at the 1:1 size.
+void AssetTest::sharperVersions()
+{
+    QFETCH(QString, key);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QByteArray bytes = AssetCatalogue::data(key + QStringLiteral("@2x"));
+    const Jpeg::Header header = Jpeg::readHeader(bytes);
+    QCOMPARE(QSize(header.width, header.height), QSize(2 * width, 2 * height));
+    QVERIFY(!header.progressive);
+    QCOMPARE(header.components, 3);
+    QCOMPARE(header.lumaH, 2);
+    QCOMPARE(header.lumaV, 2);
+    QVERIFY(!header.hasRestartInterval);
+    const Segments segments = walk(bytes);
+    QVERIFY(segments.jfif);
+    QVERIFY(!segments.exif);
+    QVERIFY(!segments.adobe);
+    QVERIFY(!segments.restartMarkers);
+    QCOMPARE(segments.endOfImage, bytes.size());
+
+    const auto picture = AssetCatalogue::windowPicture(key, 2);
+    QCOMPARE(QSize(picture->width(), picture->height()), QSize(2 * width, 2 * height));
+    QImage decoded = Jpeg::decode(bytes);
+    decoded.setDevicePixelRatio(2.0);
+    QCOMPARE(picture->image(), decoded);
+    QCOMPARE(picture->image().deviceIndependentSize(), QSizeF(width, height));
+}
+
+void AssetTest::mapForPrint()
+{
+    const QByteArray bytes = AssetCatalogue::data("Form7.Image1@print");
+    const Jpeg::Header header = Jpeg::readHeader(bytes);
+    QCOMPARE(QSize(header.width, header.height), QSize(2233, 1323));
+    QVERIFY(!header.progressive);
+    QCOMPARE(header.lumaH, 2);
+    QCOMPARE(header.lumaV, 2);
+    QVERIFY(walk(bytes).jfif);
+    const auto map = AssetCatalogue::printPicture("Form7.Image1");
+    QCOMPARE(map->image().size(), QSize(2233, 1323));
+    QCOMPARE(map->image().devicePixelRatio(), 1.0);
+}
+
+void AssetTest::sharperBitmapsAndCursors()
+{
+    // The bitmaps at twice the pixels keep their formats; Dead still covers Live.
+    const QImage live = AssetCatalogue::bitmap("Live", 2);
+    const QImage dead = AssetCatalogue::bitmap("dead", 2);
+    QCOMPARE(live.size(), QSize(140, 140));
+    QCOMPARE(dead.size(), QSize(144, 144));
+    QCOMPARE(live.devicePixelRatio(), 2.0);
+    QCOMPARE(qFromLittleEndian<quint16>(AssetCatalogue::data("Live@2x").constData() + 14), quint16(8));
+    QCOMPARE(qFromLittleEndian<quint16>(AssetCatalogue::data("Dead@2x").constData() + 14), quint16(4));
+    QImage surface(200, 200, QImage::Format_RGB888);
+    surface.fill(Qt::white);
+    QPainter painter(&surface);
+    painter.drawImage(QRect(20, 20, 140, 140), live);
+    painter.drawImage(QRect(20, 20, 144, 144), dead);
+    painter.end();
+    QImage unmarked = dead;
+    unmarked.setDevicePixelRatio(1);
+    QCOMPARE(surface.copy(20, 20, 144, 144), unmarked);
+    for (const QImage &image : {live, dead})
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+                                    QPoint(image.width() - 1, image.height() - 1)})
+            QCOMPARE(image.pixel(corner), qRgb(255, 255, 255));
+
+    // The hammers at 64x64 with their hotspots on the handle, black, white or transparent.
+    const struct { const char *name; QPoint hotspot; } hammers[] = {{"Malet", {30, 34}}, {"MaletDown", {34, 20}}};
+    for (const auto &hammer : hammers) {
+        const auto cursor = AssetCatalogue::cursor(hammer.name, 2);
+        QVERIFY(cursor);
+        QCOMPARE(cursor->scale, 2);
+        QCOMPARE(cursor->image.size(), QSize(64, 64));
+        QCOMPARE(cursor->hotspot, hammer.hotspot);
+        QCOMPARE(qAlpha(cursor->image.pixel(hammer.hotspot)), 255);
+        const QByteArray file = AssetCatalogue::data(QStringLiteral("%1@2x").arg(hammer.name));
+        const int offset = 22 + 40 + 8;
+        for (int i = 0; i < 512; ++i)
+            QCOMPARE(uchar(file[offset + i]) & uchar(file[offset + 512 + i]), 0);
+        QVERIFY(!AssetCatalogue::decodeCursor(file.left(600)));
+        // A file of the other size is not taken for the version asked for.
+        QCOMPARE(AssetCatalogue::cursor(hammer.name, 1)->image.size(), QSize(32, 32));
+    }
+}
+
+// A version that cannot be read raises the same error as the 1:1 asset would.
+void AssetTest::badVersionsRaiseTheSameErrors()
+{
+    try {
+        AssetCatalogue::bitmap("Zombie", 2);
+        QFAIL("no error");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Ressource Zombie wurde nicht gefunden"));
+    }
+    QCOMPARE(jpegError(AssetCatalogue::data("Form1.Image3@2x").left(100)), QStringLiteral("JPEG-Fehler #%1").arg(JERR_NO_IMAGE));
+    QVERIFY_THROWS_EXCEPTION(AppError, AssetCatalogue::windowPicture("Form1.Image99", 2));
+    QVERIFY(!AssetCatalogue::cursor("Malet@2x", 2));
 }
 
 void AssetTest::trailingBytesChangeNothing_data()

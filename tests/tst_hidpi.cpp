@@ -1,29 +1,122 @@
-// The windows on a screen of twice the pixel density (run with QT_SCALE_FACTOR=2):
-// the layout keeps its design sizes, pictures are enlarged smoothly, and the
-// hammer cursors grow with their hotspots.
+// The windows on a screen of a higher pixel density. The same tests run at the
+// scale factors 2 and 1 (QT_SCALE_FACTOR, one ctest entry each) and a few of them
+// at 1.5: the layout keeps its design sizes; every picture, and the game's
+// bitmaps on its surface, show the stored version drawn at twice the pixels
+// wherever the screen has more pixels than the design (at 2 pixel for pixel, at
+// 1.5 smoothly resized), and the 1:1 version at 1; each shown picture is decoded
+// once and no other version at all; the hammer cursors are the stored ones
+// nearest to the screen's density.
+#include "ErrorBoxCatcher.h"
+
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "forms/Registry.h"
+#include "game/Registry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
+#include "assets/Jpeg.h"
 #include "controls/Picture.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "forms/Unit5.h"
+#include "forms/Unit6.h"
+#include "forms/Unit7.h"
+#include "forms/Unit8.h"
 #include "game/Main.h"
+#include "platform/AheadWorker.h"
 
+#include <QProcess>
+#include <QResource>
+#include <QScopeGuard>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <jerror.h>
 #include <memory>
 
 namespace {
 
-Form *hub() { return reinterpret_cast<Form *>(Form1); }
-
-bool uniformBlock(const QImage &image, int x, int y, int size)
+// The scale factor this run was started with; 1 when none was given.
+qreal givenScaleFactor()
 {
-    const QRgb first = image.pixel(x, y);
-    for (int dy = 0; dy < size; ++dy)
-        for (int dx = 0; dx < size; ++dx)
-            if (image.pixel(x + dx, y + dy) != first)
-                return false;
-    return true;
+    bool given = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
+    return given ? factor : 1.0;
+}
+
+// Decodes made by the test itself, which the program's count leaves out.
+int ownDecodes = 0;
+
+// A stored version decoded here, without the program's pictures and controls.
+QImage decodedVersion(const QString &key, int scale)
+{
+    const QByteArray bytes = AssetCatalogue::data(AssetCatalogue::scaledKey(key, scale));
+    if (bytes.startsWith("\xFF\xD8")) {
+        ++ownDecodes;
+        return Jpeg::decode(bytes);
+    }
+    return AssetCatalogue::decodeDib(bytes);
+}
+
+// The mean difference per colour channel between the screen and a picture over
+// the given device pixels, the picture's top-left pixel at origin.
+double meanDifference(const QImage &screen, const QImage &picture, QPoint origin, const QList<QPoint> &pixels)
+{
+    double sum = 0;
+    for (const QPoint &at : pixels) {
+        const QRgb a = screen.pixel(at);
+        const QRgb b = picture.pixel(at - origin);
+        sum += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+    }
+    return pixels.isEmpty() ? 0 : sum / (3.0 * pixels.size());
+}
+
+// The program's start as main() makes it, in a process of its own, on a screen
+// whose density is known only once the application has connected to it (the
+// screen's own scale factor, not QT_SCALE_FACTOR). The worker is held until the
+// window set is made, so the pictures handed to it before are still waiting
+// then. Returns 0 when the hub shows its pictures at twice the pixels with only
+// those ten decoded, else what went wrong.
+const char startOnDenseScreen[] = "--start-on-dense-screen";
+
+int showHubOnDenseScreen(int argc, char **argv)
+{
+    auto worker = std::make_unique<AheadWorker>();
+    if (!worker->hasThread())
+        return 10;
+    std::promise<void> release;
+    bool released = false;
+    AheadWorker::post([held = release.get_future().share()] { held.wait(); });
+    const int before = Jpeg::decodeCount();
+    startAheadOfWindows();
+    Application app(argc, argv, std::move(worker));
+    // The application's end waits for the worker's job under way.
+    const auto releaseWorker = qScopeGuard([&] {
+        if (!released)
+            release.set_value();
+    });
+    if (qApp->devicePixelRatio() != 2.0)
+        return 11;
+    createStartupForms();
+    released = true;
+    release.set_value();
+    Form *hub = Form1;
+    hub->showModeless();
+    hub->client()->grab();
+    for (const Picture *picture : hub->findChildren<Picture *>()) {
+        if (!picture->shownPicture() || !picture->shownPicture()->isDecoded())
+            return 12;
+        if (picture->picture()->isDecoded())
+            return 13;
+    }
+    if (Jpeg::decodeCount() - before != 10) {
+        std::fprintf(stderr, "%d pictures decoded\n", Jpeg::decodeCount() - before);
+        return 14;
+    }
+    return 0;
 }
 
 } // namespace
@@ -35,94 +128,365 @@ class HiDpiTest : public QObject
 private slots:
     void initTestCase();
     void hubKeepsItsDesignSize();
-    void picturesAreEnlargedSmoothly();
-    void hammerCursorsGrowWithTheirHotspots_data();
-    void hammerCursorsGrowWithTheirHotspots();
-    void gameWindowRegistersEnlargedHammers();
+    void hubPicturesAreDecodedAheadAtTheScreensScale();
+    void picturesShowTheirVersionForTheScreen_data();
+    void picturesShowTheirVersionForTheScreen();
+    void eachShownPictureIsDecodedOnceAndNoOtherVersion();
+    void hammerCursorsComeFromTheNearestStoredOnes_data();
+    void hammerCursorsComeFromTheNearestStoredOnes();
+    void gameWindowRegistersTheHammersForItsScreen();
+    void brokenSharperPictureShowsTheSameErrorAsABrokenOne();
+    void picturesHandedAheadFollowTheScreenOnceItIsKnown();
+
+private:
+    Form *window(const QString &name);
+    Form *hub() { return Form1; }
+    qreal ratio = 1.0;
+    int decodesBefore = 0;
+    std::unique_ptr<TSwatForm> game;
 };
 
 void HiDpiTest::initTestCase()
 {
-    QCOMPARE(qApp->devicePixelRatio(), 2.0);
+    // The screen has the density this run claims.
+    ratio = givenScaleFactor();
+    QVERIFY(ratio == 1.0 || ratio == 1.5 || ratio == 2.0);
+    QCOMPARE(qApp->devicePixelRatio(), ratio);
+    decodesBefore = Jpeg::decodeCount();
+    startAheadOfWindows();
     createStartupForms();
     hub()->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(hub()));
+}
+
+Form *HiDpiTest::window(const QString &name)
+{
+    Form *const forms[] = {Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8};
+    for (int i = 0; i < 8; ++i)
+        if (name == QStringLiteral("Form%1").arg(i + 1))
+            return forms[i];
+    if (name == QLatin1String("SwatForm")) {
+        if (!game)
+            game = std::make_unique<TSwatForm>(hub());
+        return game.get();
+    }
+    return nullptr;
 }
 
 void HiDpiTest::hubKeepsItsDesignSize()
 {
     QCOMPARE(hub()->clientSize(), QSize(632, 573));
     QCOMPARE(hub()->findChild<Picture *>("Image9")->geometry(), QRect(428, 216, 81, 105));
-    // ... drawn with twice as many device pixels each way.
+    // ... drawn with as many more device pixels each way as the screen has.
     const QPixmap drawn = hub()->client()->grab();
-    QCOMPARE(drawn.devicePixelRatio(), 2.0);
-    QCOMPARE(drawn.size(), QSize(1264, 1146));
+    QCOMPARE(drawn.devicePixelRatio(), ratio);
+    QCOMPARE(drawn.size(), (QSizeF(632, 573) * ratio).toSize());
 }
 
-void HiDpiTest::picturesAreEnlargedSmoothly()
+void HiDpiTest::hubPicturesAreDecodedAheadAtTheScreensScale()
 {
-    auto *crowd = hub()->findChild<Picture *>("Image2");
-    const QImage drawn = crowd->grab().toImage();
-    QCOMPARE(drawn.size(), crowd->size() * 2);
-    // Repeating every pixel would leave each 2x2 block of one colour; smooth
-    // enlarging blends neighbours, so many blocks of the detailed photo are not.
-    const QImage &picture = crowd->picture()->image();
-    const int width = std::min(picture.width(), crowd->width()) - 1;
-    const int height = std::min(picture.height(), crowd->height()) - 1;
-    int blocks = 0;
-    int blended = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, ++blocks)
-            blended += !uniformBlock(drawn, 2 * x, 2 * y, 2);
-    QVERIFY2(blended > blocks / 5, qPrintable(QStringLiteral("%1 of %2 blocks blended").arg(blended).arg(blocks)));
+    hub()->client()->grab();
+    const auto pictures = hub()->findChildren<Picture *>();
+    QCOMPARE(pictures.size(), 10);
+    for (const Picture *picture : pictures) {
+        QVERIFY2(picture->shownPicture() && picture->shownPicture()->isDecoded(), qPrintable(picture->assetKey()));
+        // Only the version the screen shows: above 1:1 the 1:1 one is never decoded.
+        if (ratio > 1.0)
+            QVERIFY2(!picture->picture()->isDecoded(), qPrintable(picture->assetKey()));
+        else
+            QVERIFY2(!picture->shownPicture(2.0), qPrintable(picture->assetKey()));
+    }
+    QCOMPARE(Jpeg::decodeCount() - decodesBefore, 10);
 }
 
-void HiDpiTest::hammerCursorsGrowWithTheirHotspots_data()
+void HiDpiTest::picturesShowTheirVersionForTheScreen_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::addColumn<QString>("control");
+    const char *const rows[][2] = {
+        {"Form1", "Image1"}, {"Form1", "Image2"}, {"Form1", "Image6"},  {"Form1", "Image3"},
+        {"Form1", "Image4"}, {"Form1", "Image5"}, {"Form1", "Image7"},  {"Form1", "Image8"},
+        {"Form1", "Image9"}, {"Form1", "Image10"},
+        {"Form2", "Image1"}, {"Form3", "Image1"}, {"Form4", "Image1"},  {"Form5", "Image1"},
+        {"Form6", "Image1"}, {"Form6", "Image2"}, {"Form6", "Image3"},  {"Form6", "Image4"},
+        {"Form7", "Image1"},
+        {"Form8", "Image1"}, {"Form8", "current photo"},
+        {"SwatForm", "GameOverImage"}, {"SwatForm", "Image1"}, {"SwatForm", "Image2"},
+        // The game's bitmaps as a target is drawn in hole 0 and struck there.
+        {"SwatForm", "Live"}, {"SwatForm", "Dead"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(row[0]), QLatin1String(row[1]))))
+            << QString(row[0]) << QString(row[1]);
+}
+
+// A screenshot of the window's client at its device pixels shows the picture's
+// version for the screen wherever the picture lies inside its control and no
+// other control lies over it.
+void HiDpiTest::picturesShowTheirVersionForTheScreen()
+{
+    QFETCH(QString, windowName);
+    QFETCH(QString, control);
+    Form *form = window(windowName);
+    QVERIFY(form);
+    form->ensureControls();
+    form->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // The gallery shows its first photo at its timer's first tick.
+    if (control == QLatin1String("current photo"))
+        QMetaObject::invokeMethod(form->findChild<QTimer *>("Timer1"), "timeout", Qt::DirectConnection);
+    QWidget *client = form->client();
+
+    QString key;
+    QRect area;            // where the picture lies inside its control, client coordinates
+    QWidget *owner = nullptr; // what the screen shows there: the control, or the bare surface
+    if (control == QLatin1String("Live") || control == QLatin1String("Dead")) {
+        QVERIFY(game);
+        game->game().setSpawnRange(0);
+        game->findChild<QAction *>("New1")->trigger();
+        QMetaObject::invokeMethod(game->findChild<QTimer *>("Timer1"), "timeout", Qt::DirectConnection);
+        if (control == QLatin1String("Dead"))
+            game->FormMouseDown(Qt::LeftButton, 45, 45);
+        QCOMPARE(game->game().HitCount(), control == QLatin1String("Dead") ? 1 : 0);
+        key = control;
+        area = QRect(QPoint(10, 10), control == QLatin1String("Dead") ? QSize(72, 72) : QSize(70, 70));
+    } else {
+        Picture *picture = nullptr;
+        for (Picture *candidate : client->findChildren<Picture *>())
+            if (control == QLatin1String("current photo") ? candidate->isVisible() && candidate->objectName() != QLatin1String("Image1")
+                                                          : candidate->objectName() == control)
+                picture = candidate;
+        QVERIFY(picture);
+        QVERIFY(picture->isVisible());
+        key = picture->assetKey();
+        const QPoint at = picture->mapTo(client, QPoint(0, 0));
+        area = QRect(at, picture->size()) & QRect(at, QSize(picture->picture()->width(), picture->picture()->height()));
+        owner = picture;
+    }
+    const int scale = AssetCatalogue::scaleFor(ratio);
+    const QImage version = decodedVersion(key, scale);
+    QVERIFY(!version.isNull());
+    const QImage screen = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.devicePixelRatio(), ratio);
+    area &= client->rect();
+    QVERIFY(!area.isEmpty());
+    // The picture's top-left pixel stands at the control's top-left corner.
+    const QPoint origin = owner ? owner->mapTo(client, QPoint(0, 0)) : area.topLeft();
+
+    // The device pixels of the picture's area that no other control covers.
+    int compared = 0;
+    if (ratio == scale) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (client->childAt(x, y) != owner)
+                    continue;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const QPoint device(x * scale + dx, y * scale + dy);
+                        const QPoint inPicture = device - origin * scale;
+                        if (screen.pixel(device) != version.pixel(inPicture))
+                            QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is #%3, the picture's %4,%5 is #%6")
+                                                 .arg(device.x()).arg(device.y())
+                                                 .arg(screen.pixel(device) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                                 .arg(inPicture.x()).arg(inPicture.y())
+                                                 .arg(version.pixel(inPicture) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+                        ++compared;
+                    }
+            }
+        QVERIFY(compared > 0);
+        return;
+    }
+
+    // Between the stored scales: the version with twice the pixels, smoothly
+    // resized to the screen's pixels, and not the 1:1 one enlarged. Pixels next
+    // to another control or the picture's edge are left out, and the picture may
+    // stand up to a pixel off, as the screen's pixels do not meet the design's.
+    const QSize logical = version.size() / 2;
+    const QSize size = (QSizeF(logical) * ratio).toSize();
+    const QImage expected = version.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage enlarged = decodedVersion(key, 1).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect inner = area.adjusted(2, 2, -2, -2);
+    QList<QPoint> pixels;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            bool free = true;
+            for (int dy = -2; dy <= 2 && free; ++dy)
+                for (int dx = -2; dx <= 2 && free; ++dx)
+                    free = client->childAt(x + dx, y + dy) == owner;
+            if (free)
+                pixels << QPointF(x * ratio + ratio / 2, y * ratio + ratio / 2).toPoint();
+        }
+    QVERIFY(pixels.size() > 100);
+    const QPoint deviceOrigin = (QPointF(origin) * ratio).toPoint();
+    double best = 1e9;
+    double bestOfEnlarged = 1e9;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            best = std::min(best, meanDifference(screen, expected, deviceOrigin + QPoint(dx, dy), pixels));
+            bestOfEnlarged = std::min(bestOfEnlarged, meanDifference(screen, enlarged, deviceOrigin + QPoint(dx, dy), pixels));
+        }
+    const QString figures = QStringLiteral("mean difference %1 to the resized sharper version, %2 to the enlarged 1:1 one")
+                                .arg(best).arg(bestOfEnlarged);
+    QVERIFY2(best < 1.0, qPrintable(figures));
+    QVERIFY2(bestOfEnlarged > best + 0.5, qPrintable(figures));
+}
+
+void HiDpiTest::eachShownPictureIsDecodedOnceAndNoOtherVersion()
+{
+    int shown = 0;
+    QSet<const Picture *> pictures;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (const Picture *picture : top->findChildren<Picture *>())
+            pictures.insert(picture);
+    for (const Picture *picture : pictures) {
+        const JpegPicture *oneToOne = picture->picture();
+        const JpegPicture *sharper = picture->shownPicture(2.0);
+        if (ratio == 1.0)
+            QVERIFY2(!sharper, qPrintable(picture->assetKey()));
+        else
+            QVERIFY2(!oneToOne->isDecoded(), qPrintable(picture->assetKey()));
+        const JpegPicture *version = ratio == 1.0 ? oneToOne : sharper;
+        shown += version && version->isDecoded();
+    }
+    QVERIFY(shown >= 10);
+    // Every decode the program made is one of these, each once.
+    QCOMPARE(Jpeg::decodeCount() - decodesBefore - ownDecodes, shown);
+}
+
+void HiDpiTest::hammerCursorsComeFromTheNearestStoredOnes_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("raised, 1:1") << "Malet" << 1.0;
-    QTest::newRow("raised, double") << "Malet" << 2.0;
-    QTest::newRow("striking, double") << "MaletDown" << 2.0;
-    QTest::newRow("raised, one and a half") << "Malet" << 1.5;
-    QTest::newRow("striking, triple") << "MaletDown" << 3.0;
+    QTest::addColumn<qreal>("screenRatio");
+    QTest::addColumn<int>("storedScale");
+    QTest::addColumn<QPoint>("hotspot");
+    QTest::newRow("raised, 1:1") << "Malet" << 1.0 << 1 << QPoint(15, 17);
+    QTest::newRow("striking, 1:1") << "MaletDown" << 1.0 << 1 << QPoint(17, 10);
+    QTest::newRow("raised, double") << "Malet" << 2.0 << 2 << QPoint(30, 34);
+    QTest::newRow("striking, double") << "MaletDown" << 2.0 << 2 << QPoint(34, 20);
+    QTest::newRow("raised, one and a half") << "Malet" << 1.5 << 1 << QPoint(22, 25);
+    QTest::newRow("striking, one and three quarters") << "MaletDown" << 1.75 << 2 << QPoint(29, 17);
+    QTest::newRow("striking, triple") << "MaletDown" << 3.0 << 2 << QPoint(51, 30);
 }
 
-void HiDpiTest::hammerCursorsGrowWithTheirHotspots()
+// The cursor has 32 pixels times the screen's ratio each way, every pixel taken
+// from the stored cursor nearest to that size, so the edges stay crisp and the
+// hotspot stands on the same spot of the hammer.
+void HiDpiTest::hammerCursorsComeFromTheNearestStoredOnes()
 {
     QFETCH(QString, name);
-    QFETCH(qreal, ratio);
-    const auto stored = AssetCatalogue::cursor(name);
+    QFETCH(qreal, screenRatio);
+    QFETCH(int, storedScale);
+    QFETCH(QPoint, hotspot);
+    const auto chosen = AssetCatalogue::cursorFor(name, screenRatio);
+    QVERIFY(chosen);
+    QCOMPARE(chosen->scale, storedScale);
+    const auto stored = AssetCatalogue::decodeCursor(AssetCatalogue::data(AssetCatalogue::scaledKey(name, storedScale)));
     QVERIFY(stored);
-    const QCursor cursor = stored->toCursor(ratio);
-    const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(image.size(), (QSizeF(stored->image.size()) * ratio).toSize());
-    const QPoint hotspot(int(stored->hotspot.x() * ratio), int(stored->hotspot.y() * ratio));
-    QCOMPARE(cursor.hotSpot(), hotspot);
+    QCOMPARE(stored->image.size(), QSize(32, 32) * storedScale);
 
-    // Every stored pixel keeps its colour in the enlarged cursor, so the hotspot
-    // still stands on the same spot of the hammer and the edges stay crisp.
+    const QCursor cursor = chosen->toCursor(screenRatio);
+    const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), (QSizeF(32, 32) * screenRatio).toSize());
+    QCOMPARE(cursor.hotSpot(), hotspot);
     const QImage original = stored->image.convertToFormat(QImage::Format_ARGB32);
+    const qreal factor = screenRatio / storedScale;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            QCOMPARE(image.pixel(x, y), original.pixel(int(x / ratio), int(y / ratio)));
+            QCOMPARE(image.pixel(x, y), original.pixel(int(x / factor), int(y / factor)));
 }
 
-void HiDpiTest::gameWindowRegistersEnlargedHammers()
+void HiDpiTest::gameWindowRegistersTheHammersForItsScreen()
 {
-    auto game = std::make_unique<TSwatForm>(hub());
+    game.reset();
+    game = std::make_unique<TSwatForm>(hub());
     const QCursor raised = Screen::instance().cursorFor(crMalet);
     const QCursor striking = Screen::instance().cursorFor(crMaletDown);
     game.reset();
     Screen::instance().setCursor(crDefault);
-    QCOMPARE(raised.pixmap().size(), QSize(64, 64));
-    QCOMPARE(raised.hotSpot(), AssetCatalogue::cursor("Malet")->hotspot * 2);
-    QCOMPARE(striking.pixmap().size(), QSize(64, 64));
-    QCOMPARE(striking.hotSpot(), AssetCatalogue::cursor("MaletDown")->hotspot * 2);
+    const int side = qRound(32 * ratio);
+    QCOMPARE(raised.pixmap().size(), QSize(side, side));
+    QCOMPARE(striking.pixmap().size(), QSize(side, side));
+    if (ratio == 2.0) {
+        // The 64x64 hammers as stored, with their own hotspots.
+        QCOMPARE(raised.hotSpot(), QPoint(30, 34));
+        QCOMPARE(striking.hotSpot(), QPoint(34, 20));
+        QCOMPARE(raised.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 AssetCatalogue::decodeCursor(AssetCatalogue::data("Malet@2x"))->image);
+        QCOMPARE(striking.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 AssetCatalogue::decodeCursor(AssetCatalogue::data("MaletDown@2x"))->image);
+    } else if (ratio == 1.0) {
+        QCOMPARE(raised.hotSpot(), QPoint(15, 17));
+        QCOMPARE(striking.hotSpot(), QPoint(17, 10));
+        QCOMPARE(raised.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 AssetCatalogue::decodeCursor(AssetCatalogue::data("Malet"))->image);
+    }
+}
+
+// A day poster whose version with twice the pixels cannot be decoded, registered
+// in place of the program's own while the window is painted: above 1:1 its first
+// paint shows the same error box as a broken 1:1 poster; at 1:1 it is never read.
+void HiDpiTest::brokenSharperPictureShowsTheSameErrorAsABrokenOne()
+{
+    // A window of its own, so that the program's poster is loaded afresh.
+    auto friday = std::make_unique<TForm2>();
+    friday->ensureControls();
+    const QString broken = QStringLiteral(KIRMES_BROKEN_PICTURES);
+    {
+        Q_CLEANUP_RESOURCE(assets);
+        Q_CLEANUP_RESOURCE(asset_versions);
+        const auto restore = qScopeGuard([] {
+            Q_INIT_RESOURCE(assets);
+            Q_INIT_RESOURCE(asset_versions);
+        });
+        QVERIFY(QResource::registerResource(broken, QStringLiteral("/assets")));
+    }
+    const auto unregister = qScopeGuard([&friday, broken] {
+        friday.reset();
+        QResource::unregisterResource(broken, QStringLiteral("/assets"));
+    });
+    QCOMPARE(AssetCatalogue::data("Form2.Image1@2x").size(), qsizetype(1816));
+
+    ErrorBoxCatcher catcher;
+    friday->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(friday.get()));
+    friday->repaint();
+    QTest::qWait(100);
+    if (ratio == 1.0) {
+        QCOMPARE(catcher.boxes.size(), 0);
+        return;
+    }
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("JPEG-Fehler #%1.").arg(JERR_NO_QUANT_TABLE));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    // The window goes on; the poster stays blank without raising its error again.
+    friday->repaint();
+    QTest::qWait(100);
+    QCOMPARE(catcher.boxes.size(), 1);
+}
+
+// The scale factor the screen sets is not known before the application connects
+// to it; pictures handed ahead at 1:1 are handed over again at twice the pixels
+// and the worker leaves the 1:1 ones, so only the ten shown are decoded.
+void HiDpiTest::picturesHandedAheadFollowTheScreenOnceItIsKnown()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("2"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(startOnDenseScreen)});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
 }
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], startOnDenseScreen) == 0) {
+        int programArgc = 1;
+        return showHubOnDenseScreen(programArgc, argv);
+    }
     Application app(argc, argv);
     HiDpiTest test;
     return QTest::qExec(&test, argc, argv);

@@ -233,16 +233,22 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
         QVERIFY(qAbs(printed[i].left - lines[j].left) < 1.5);
     }
 
-    // The map: one picture of 638 x 378 pixels stretched over 7 x 4 inches ...
-    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), sheet})
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                   .mid(2);
-    QCOMPARE(images.size(), 1);
-    const QStringList columns = images[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QCOMPARE(columns.value(3), QStringLiteral("638"));
-    QCOMPARE(columns.value(4), QStringLiteral("378"));
-    QVERIFY(qAbs(columns.value(12).toDouble() - 638 / 7.0) < 1);
-    QVERIFY(qAbs(columns.value(13).toDouble() - 378 / 4.0) < 1);
+    // The map: one picture, the map drawn for print, stretched over 7 x 4 inches
+    // with more than 300 of its pixels an inch, in the job as handed over and on
+    // the printed sheet ...
+    for (const QString &file : {handedOver, sheet}) {
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                       .mid(2);
+        QCOMPARE(images.size(), 1);
+        const QStringList columns = images[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int width = columns.value(3).toInt();
+        const int height = columns.value(4).toInt();
+        QVERIFY2(width >= 2100, qPrintable(QStringLiteral("%1: the map is %2 x %3 pixels").arg(file).arg(width).arg(height)));
+        QCOMPARE(QSize(width, height), QSize(2233, 1323));
+        QVERIFY(qAbs(columns.value(12).toDouble() - width / 7.0) < 1);
+        QVERIFY(qAbs(columns.value(13).toDouble() - height / 4.0) < 1);
+    }
 
     // ... between the programme and the directions, from x 100: at 75 dpi a
     // quarter of the printer's pixels.

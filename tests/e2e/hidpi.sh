@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The program on a screen of twice the pixel density (QT_SCALE_FACTOR=2) in a
 # real window system: the windows are twice as large in screen pixels, clicks
-# land on the same hotspots, and the hammer cursors are the ones drawn at twice
-# the size (64x64), their hotspots twice as far in. Starts its own virtual X
-# display with openbox and stops it at the end.
-#   hidpi.sh <path to the Kirmes program> <folder of the stored assets>
+# land on the same hotspots, and the hammer cursor is the stored 64x64 hammer
+# with its own hotspot (the 32x32 one at scale 1). Starts its own virtual X display
+# with openbox and stops it at the end.
+#   hidpi.sh <path to the Kirmes program>
 set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$(realpath "$1")
-assets=$(realpath "$2")
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -73,36 +72,35 @@ run_at_scale 1
 run_at_scale 2
 ok "at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
 
-# Each hammer shows as stored: at scale 1 the 32x32 cursor file, at scale 2 the
-# 64x64 one, pixel for pixel (black, white or clear), hotspot as stored.
+# Each hammer is the stored cursor for the screen: at scale 1 the 32x32 one, at
+# scale 2 the 64x64 one drawn at twice the pixels, each with its own hotspot.
+assets=$(cd "$(dirname "$0")/../../assets/files" && pwd)
 for hammer in up down; do
-  case $hammer in up) name=Malet ;; down) name=MaletDown ;; esac
+  file=Malet; [ $hammer = down ] && file=MaletDown
   for s in 1 2; do
-    file=$assets/$name.cur
-    [ "$s" = 2 ] && file=$assets/$name@2x.cur
-    /usr/bin/python3 - "$work/$s.$hammer" "$file" <<'PY' || fail "the $hammer hammer at scale $s is not $(basename "$file")"
+    stored=$assets/$file.cur; [ $s = 2 ] && stored=$assets/$file@2x.cur
+    /usr/bin/python3 - "$work/$s.$hammer" "$stored" "$hammer at scale $s" <<'PY' || fail "the $hammer hammer at scale $s is not the stored one"
 import struct, sys
 lines = open(sys.argv[1]).read().split()
-W, H, X, Y = map(int, lines[:4])
-shown = lines[4:]
+w, h, x, y = map(int, lines[:4])
+shown = [int(p, 16) for p in lines[4:]]
 data = open(sys.argv[2], 'rb').read()
-w, h, _, _, x, y, size, offset = struct.unpack('<BBBBHHII', data[6:22])
-w, h = w or 256, h or 256
-if (W, H, X, Y) != (w, h, x, y):
-    sys.exit(f'shown {W}x{H} hotspot {X},{Y}, stored {w}x{h} hotspot {x},{y}')
-header = struct.unpack('<I', data[offset:offset + 4])[0]
-stride = ((w + 31) // 32) * 4
-xor = data[offset + header + 8:offset + header + 8 + stride * h]
-andm = data[offset + header + 8 + stride * h:offset + header + 8 + 2 * stride * h]
-bit = lambda plane, i, j: (plane[(h - 1 - j) * stride + i // 8] >> (7 - i % 8)) & 1
-for j in range(h):
-    for i in range(w):
-        want = 0 if bit(andm, i, j) else (0xffffffff if bit(xor, i, j) else 0xff000000)
-        if int(shown[j * w + i], 16) != want:
-            sys.exit(f'pixel {i},{j} is {shown[j * w + i]}')
-print(f'{sys.argv[2].split("/")[-1]}: {w}x{h} hotspot {x},{y}, {w * h} pixels as stored')
+X, Y, offset = struct.unpack('<HHxxxxI', data[10:22])
+side = struct.unpack('<i', data[offset + 4:offset + 8])[0]
+row = ((side + 31) // 32) * 4
+xor, mask = offset + 48, offset + 48 + row * side
+def bit(base, i, j):
+    return (data[base + (side - 1 - j) * row + i // 8] >> (7 - i % 8)) & 1
+if (w, h, x, y) != (side, side, X, Y):
+    sys.exit(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} shown, {side}x{side} hotspot {X},{Y} stored')
+for j in range(side):
+    for i in range(side):
+        stored = 0 if bit(mask, i, j) else (0xffffffff if bit(xor, i, j) else 0xff000000)
+        if shown[j * side + i] != stored:
+            sys.exit(f'{sys.argv[3]}: pixel {i},{j} is {shown[j * side + i]:08x}, stored {stored:08x}')
+print(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} as stored')
 PY
   done
 done
-ok "the raised and the striking hammer show as stored, 32x32 at scale 1 and 64x64 at scale 2"
+ok "the raised and the striking hammer are the stored ones for each scale, with their hotspots"
 report_checks
