@@ -196,9 +196,18 @@ void TSwatForm::prepareSurface(qreal devicePixelRatio)
             *bitmap = bitmap->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
     }
+    const QSize pixels = (QSizeF(clientSize()) * devicePixelRatio).toSize();
+    if (surface.isNull()) {
+        surface = QImage(pixels, QImage::Format_RGB32);
+        surface.fill(Qt::white);
+    } else {
+        // Moved to a screen of another density: what stands on the surface stays,
+        // resized to the new screen's pixels; the next drawings are sharp again.
+        surface = surface.scaled(QSize(qRound(surface.width() * devicePixelRatio / surfaceRatio),
+                                       qRound(surface.height() * devicePixelRatio / surfaceRatio)),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     surfaceRatio = devicePixelRatio;
-    surface = QImage((QSizeF(clientSize()) * surfaceRatio).toSize(), QImage::Format_RGB32);
-    surface.fill(Qt::white);
 }
 
 void TSwatForm::drawOnSurface(int hole, const QImage *picture)
@@ -246,7 +255,7 @@ bool TSwatForm::filterEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == client()) {
         if (type == QEvent::Paint) {
-            // On a screen of another density the window starts a blank surface.
+            // On a screen of another density the surface is carried over to its pixels.
             const qreal ratio = client()->devicePixelRatioF();
             if (surfaceRatio != ratio)
                 prepareSurface(ratio);
