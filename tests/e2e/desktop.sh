@@ -70,16 +70,19 @@ stop_desktop_sessions() {
   desktop_homes=()
 }
 
-# Waits up to ten seconds until the window manager that runs on DISPLAY announces
-# the name asked for (_NET_SUPPORTING_WM_CHECK, _NET_WM_NAME); fails otherwise.
+# Waits up to thirty seconds (KWin takes long to start on a busy machine) until
+# the window manager that runs on DISPLAY announces the name asked for
+# (_NET_SUPPORTING_WM_CHECK, _NET_WM_NAME); fails otherwise, with what the window
+# manager wrote.
 running_window_manager() {
-  local want=$1 name=""
-  for _ in $(seq 100); do
+  local want=$1 name="" home
+  for _ in $(seq 300); do
     name=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/xprobe.py" wm-name 2>/dev/null || true)
     [ "${name,,}" = "${want,,}" ] && return 0
     sleep 0.1
   done
   echo "FAIL: the window manager running is '$name', not $want" >&2
+  for home in "${desktop_homes[@]}"; do tail -n 20 "$home"/*.log >&2 2>/dev/null || true; done
   return 1
 }
 
