@@ -60,6 +60,28 @@ Segments walk(const QByteArray &jpeg)
     return s;
 }
 
+// The stored layout every picture shares: a JFIF file of three 8-bit components
+// with 4:2:0 sampling, of this size and coding, without Exif or Adobe segments
+// or restart markers, with this many bytes after its end-of-image marker.
+void verifyStoredJpeg(const QByteArray &bytes, QSize size, bool progressive, qsizetype trailing)
+{
+    const Jpeg::Header header = Jpeg::readHeader(bytes);
+    QCOMPARE(QSize(header.width, header.height), size);
+    QCOMPARE(header.progressive, progressive);
+    QCOMPARE(header.components, 3);
+    QCOMPARE(header.lumaH, 2);
+    QCOMPARE(header.lumaV, 2);
+    QVERIFY(!header.hasRestartInterval);
+
+    const Segments segments = walk(bytes);
+    QVERIFY(segments.jfif);
+    QVERIFY(!segments.exif);
+    QVERIFY(!segments.adobe);
+    QVERIFY(!segments.restartMarkers);
+    QVERIFY(segments.endOfImage > 0);
+    QCOMPARE(bytes.size() - segments.endOfImage, trailing);
+}
+
 // The pictures whose stored bytes go on after their end-of-image marker.
 int trailingBytes(const QString &key)
 {
@@ -194,22 +216,9 @@ void AssetTest::windowPictures()
     QFETCH(int, height);
     QFETCH(bool, progressive);
     const QByteArray bytes = AssetCatalogue::data(key);
-    const Jpeg::Header header = Jpeg::readHeader(bytes);
-    QCOMPARE(header.width, width);
-    QCOMPARE(header.height, height);
-    QCOMPARE(header.progressive, progressive);
-    QCOMPARE(header.components, 3);
-    QCOMPARE(header.lumaH, 2);
-    QCOMPARE(header.lumaV, 2);
-    QVERIFY(!header.hasRestartInterval);
-
-    const Segments segments = walk(bytes);
-    QVERIFY(segments.jfif);
-    QVERIFY(!segments.exif);
-    QVERIFY(!segments.adobe);
-    QVERIFY(!segments.restartMarkers);
-    QVERIFY(segments.endOfImage > 0);
-    QCOMPARE(bytes.size() - segments.endOfImage, qsizetype(trailingBytes(key)));
+    verifyStoredJpeg(bytes, QSize(width, height), progressive, trailingBytes(key));
+    if (QTest::currentTestFailed())
+        return;
 
     const QImage image = Jpeg::decode(bytes);
     QCOMPARE(image.size(), QSize(width, height));
@@ -230,19 +239,9 @@ void AssetTest::sharperVersions()
     QFETCH(int, width);
     QFETCH(int, height);
     const QByteArray bytes = AssetCatalogue::data(key + QStringLiteral("@2x"));
-    const Jpeg::Header header = Jpeg::readHeader(bytes);
-    QCOMPARE(QSize(header.width, header.height), QSize(2 * width, 2 * height));
-    QVERIFY(!header.progressive);
-    QCOMPARE(header.components, 3);
-    QCOMPARE(header.lumaH, 2);
-    QCOMPARE(header.lumaV, 2);
-    QVERIFY(!header.hasRestartInterval);
-    const Segments segments = walk(bytes);
-    QVERIFY(segments.jfif);
-    QVERIFY(!segments.exif);
-    QVERIFY(!segments.adobe);
-    QVERIFY(!segments.restartMarkers);
-    QCOMPARE(segments.endOfImage, bytes.size());
+    verifyStoredJpeg(bytes, QSize(2 * width, 2 * height), false, 0);
+    if (QTest::currentTestFailed())
+        return;
 
     const auto picture = AssetCatalogue::windowPicture(key, 2);
     QCOMPARE(QSize(picture->width(), picture->height()), QSize(2 * width, 2 * height));
@@ -254,13 +253,9 @@ void AssetTest::sharperVersions()
 
 void AssetTest::mapForPrint()
 {
-    const QByteArray bytes = AssetCatalogue::data("Form7.Image1@print");
-    const Jpeg::Header header = Jpeg::readHeader(bytes);
-    QCOMPARE(QSize(header.width, header.height), QSize(2233, 1323));
-    QVERIFY(!header.progressive);
-    QCOMPARE(header.lumaH, 2);
-    QCOMPARE(header.lumaV, 2);
-    QVERIFY(walk(bytes).jfif);
+    verifyStoredJpeg(AssetCatalogue::data("Form7.Image1@print"), QSize(2233, 1323), false, 0);
+    if (QTest::currentTestFailed())
+        return;
     const auto map = AssetCatalogue::printPicture("Form7.Image1");
     QCOMPARE(map->image().size(), QSize(2233, 1323));
     QCOMPARE(map->image().devicePixelRatio(), 1.0);
