@@ -199,24 +199,22 @@ int main(int argc, char **argv)
             throw std::runtime_error("picture bytes add up to " + std::to_string(total));
         std::printf("pictures: %lld bytes, shared quality %d\n", static_cast<long long>(total), sharedQuality);
 
+        // A small asset: its file, and its line on a contact sheet under its file's name.
+        const auto writeSmall = [&](QVector<SheetEntry> &on, const QString &file, const SmallAsset &asset,
+                                    const QString &coding) {
+            writeFile(outDir + "/" + file, asset.bytes);
+            on.append({file.section('.', 0, -2), asset.preview, coding, asset.bytes.size()});
+        };
         const SmallAsset icon = makeAppIcon();
         for (const char *key : {"MAINICON", "Form4.Icon", "Form7.Icon", "OptionsDlg.Icon", "SwatForm.Icon"})
             writeFile(outDir + "/" + key + ".ico", icon.bytes);
         sheet.append({"MAINICON = Form4/Form7/OptionsDlg/SwatForm.Icon", icon.preview,
                       "ICO 32x32 4bpp + mask", icon.bytes.size()});
 
-        const SmallAsset live = makeLive();
-        writeFile(outDir + "/Live.dib", live.bytes);
-        sheet.append({"Live", live.preview, "DIB 8bpp, 34 colours", live.bytes.size()});
-        const SmallAsset dead = makeDead();
-        writeFile(outDir + "/Dead.dib", dead.bytes);
-        sheet.append({"Dead", dead.preview, "DIB 4bpp VGA, 5 colours", dead.bytes.size()});
-        const SmallAsset malet = makeMalet(32);
-        writeFile(outDir + "/Malet.cur", malet.bytes);
-        sheet.append({"Malet", malet.preview, "CUR 32x32 1bpp, hot 15,17", malet.bytes.size()});
-        const SmallAsset down = makeMaletDown(32);
-        writeFile(outDir + "/MaletDown.cur", down.bytes);
-        sheet.append({"MaletDown", down.preview, "CUR 32x32 1bpp, hot 17,10", down.bytes.size()});
+        writeSmall(sheet, "Live.dib", makeLive(), "DIB 8bpp, 34 colours");
+        writeSmall(sheet, "Dead.dib", makeDead(), "DIB 4bpp VGA, 5 colours");
+        writeSmall(sheet, "Malet.cur", makeMalet(32), "CUR 32x32 1bpp, hot 15,17");
+        writeSmall(sheet, "MaletDown.cur", makeMaletDown(32), "CUR 32x32 1bpp, hot 17,10");
 
         written = sheet.size() + 4; // the icon stands for five files
         if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
@@ -245,19 +243,11 @@ int main(int argc, char **argv)
             sheet2x.append({a.key + "@2x", sheetPicture(img, {480, 360}, topLeft ? QPointF(0, 0) : QPointF(0.5, 0.5)),
                             QString("JPEG baseline q%1").arg(highDensityQuality), bytes.size()});
         }
-        const SmallAsset live2x = makeLive();
-        writeFile(outDir + "/Live@2x.dib", live2x.bytes);
-        sheet2x.append({"Live@2x", live2x.preview, "DIB 140x140 8bpp, 34 colours", live2x.bytes.size()});
-        const SmallAsset dead2x = makeDead();
-        writeFile(outDir + "/Dead@2x.dib", dead2x.bytes);
-        sheet2x.append({"Dead@2x", dead2x.preview, "DIB 144x144 4bpp VGA", dead2x.bytes.size()});
+        writeSmall(sheet2x, "Live@2x.dib", makeLive(), "DIB 140x140 8bpp, 34 colours");
+        writeSmall(sheet2x, "Dead@2x.dib", makeDead(), "DIB 144x144 4bpp VGA");
         setDrawingScale(1);
-        const SmallAsset malet2x = makeMalet(64);
-        writeFile(outDir + "/Malet@2x.cur", malet2x.bytes);
-        sheet2x.append({"Malet@2x", malet2x.preview, "CUR 64x64 1bpp, hot 30,34", malet2x.bytes.size()});
-        const SmallAsset down2x = makeMaletDown(64);
-        writeFile(outDir + "/MaletDown@2x.cur", down2x.bytes);
-        sheet2x.append({"MaletDown@2x", down2x.preview, "CUR 64x64 1bpp, hot 34,20", down2x.bytes.size()});
+        writeSmall(sheet2x, "Malet@2x.cur", makeMalet(64), "CUR 64x64 1bpp, hot 30,34");
+        writeSmall(sheet2x, "MaletDown@2x.cur", makeMaletDown(64), "CUR 64x64 1bpp, hot 34,20");
         std::printf("pictures at 2x: %lld bytes, quality %d\n", static_cast<long long>(sharpBytes),
                     highDensityQuality);
 
