@@ -2,7 +2,7 @@
 // pictures for the first time, writing the moment of that paint for bench/run.
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "forms/Registry.h"
+#include "windows/WindowRegistry.h"
 #include "assets/Jpeg.h"
 #include "controls/Picture.h"
 #include "PaintClock.h"

@@ -8,12 +8,13 @@
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
-#include "forms/Unit8.h"
-#include "game/Main.h"
+#include "windows/GalleryWindow.h"
+#include "game/GameWindow.h"
+#include "support/Trigger.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -25,18 +26,6 @@
 #include <valgrind/callgrind.h>
 
 namespace {
-
-// The handlers run as their bindings run them: the tick of the window's timer,
-// a menu item chosen.
-void tick(QObject *window)
-{
-    QMetaObject::invokeMethod(window->findChild<QTimer *>(QStringLiteral("Timer1")), "timeout", Qt::DirectConnection);
-}
-
-void choose(QObject *window, const char *item)
-{
-    window->findChild<QAction *>(QLatin1String(item))->trigger();
-}
 
 void settle()
 {
@@ -72,13 +61,13 @@ int gallery()
     window->showModeless();
     settle();
     for (int i = 0; i < 10; ++i) { // every photo decoded once before measuring
-        tick(Form8);
+        Trigger::tick(Form8);
         settle();
     }
     const int decodes = Jpeg::decodeCount();
     CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < 10; ++i) {
-        tick(Form8);
+        Trigger::tick(Form8);
         settle();
     }
     CALLGRIND_TOGGLE_COLLECT;
@@ -90,12 +79,12 @@ int game(bool strike)
 {
     TSwatForm window(reinterpret_cast<QWidget *>(Form1));
     window.showModeless();
-    choose(&window, "New1");
+    Trigger::choose(&window, "New1");
     settle();
     nextTickDrawsHoleZero(window.game());
     if (!strike)
         CALLGRIND_TOGGLE_COLLECT;
-    tick(&window);
+    Trigger::tick(&window);
     settle();
     if (!strike) {
         CALLGRIND_TOGGLE_COLLECT;
@@ -126,7 +115,7 @@ int intervals()
     QElapsedTimer clock;
     clock.start();
     QObject::connect(timer, &QTimer::timeout, [&] { stamps << clock.nsecsElapsed(); });
-    choose(&window, "New1");
+    Trigger::choose(&window, "New1");
     const qint64 started = clock.nsecsElapsed();
     while (!window.game().GameOver())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -159,7 +148,7 @@ int memory()
         settle();
         if (window == reinterpret_cast<Form *>(Form8)) {
             for (int i = 0; i < 10; ++i) { // every gallery photo shown once
-                tick(Form8);
+                Trigger::tick(Form8);
                 settle();
             }
         }

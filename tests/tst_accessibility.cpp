@@ -1,17 +1,17 @@
 // What a screen reader is told about the pictures and labels, and what its press
 // action does. The same interfaces reach AT-SPI in tests/e2e/accessibility.sh.
-#include "WindowSet.h"
+#include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
-#include "forms/Unit1.h"
-#include "forms/Unit6.h"
-#include "game/Main.h"
+#include "windows/HubWindow.h"
+#include "windows/FarewellDialog.h"
+#include "game/GameWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -19,15 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-Form *hub() { return reinterpret_cast<Form *>(Form1); }
-// The farewell dialog with its controls, which it otherwise builds at its first show.
-Form *farewell()
-{
-    auto *dialog = reinterpret_cast<Form *>(Form6);
-    dialog->ensureControls();
-    return dialog;
-}
 
 QAccessibleInterface *accessible(QWidget *window, const QString &control)
 {

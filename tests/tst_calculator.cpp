@@ -1,10 +1,10 @@
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
 #include "platform/AppError.h"
 #include "platform/Application.h"
-#include "forms/Calculator.h"
+#include "windows/DrinkAmounts.h"
 #include "controls/Label.h"
-#include "forms/Unit5.h"
+#include "windows/CalculatorWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>

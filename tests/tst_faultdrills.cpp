@@ -4,7 +4,7 @@
 // that does not decode. Each ends in the program's own message, and the window
 // goes on working afterwards.
 
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
 #include "platform/AppError.h"
 #include "platform/Application.h"
@@ -13,14 +13,14 @@
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
 #include "controls/Label.h"
-#include "forms/MapPrint.h"
-#include "forms/PrintModule.h"
-#include "forms/PrintSystem.h"
-#include "forms/Unit8.h"
+#include "printing/MapPrint.h"
+#include "printing/PrintModule.h"
+#include "printing/PrintSystem.h"
+#include "windows/GalleryWindow.h"
 #include "controls/Picture.h"
-#include "forms/Unit2.h"
-#include "forms/Unit5.h"
-#include "forms/Unit7.h"
+#include "windows/FridayWindow.h"
+#include "windows/CalculatorWindow.h"
+#include "windows/MapWindow.h"
 
 #include <QClipboard>
 #include <QLineEdit>

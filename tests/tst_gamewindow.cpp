@@ -1,18 +1,18 @@
-#include "Trigger.h"
+#include "support/Trigger.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
-#include "forms/Unit1.h"
-#include "forms/Unit8.h"
-#include "game/Main.h"
-#include "game/about.h"
+#include "windows/HubWindow.h"
+#include "windows/GalleryWindow.h"
+#include "game/GameWindow.h"
+#include "game/GameInfoBox.h"
 
 #include <QAction>
 #include <QPushButton>

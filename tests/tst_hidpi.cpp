@@ -6,25 +6,25 @@
 // 1.5 smoothly resized), and the 1:1 version at 1; each shown picture is decoded
 // once and no other version at all; the hammer cursors are the stored ones
 // nearest to the screen's density.
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
 #include "controls/Picture.h"
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
-#include "forms/Unit4.h"
-#include "forms/Unit5.h"
-#include "forms/Unit6.h"
-#include "forms/Unit7.h"
-#include "forms/Unit8.h"
-#include "game/Main.h"
+#include "windows/HubWindow.h"
+#include "windows/FridayWindow.h"
+#include "windows/SaturdayWindow.h"
+#include "windows/SundayWindow.h"
+#include "windows/CalculatorWindow.h"
+#include "windows/FarewellDialog.h"
+#include "windows/MapWindow.h"
+#include "windows/GalleryWindow.h"
+#include "game/GameWindow.h"
 #include "platform/AheadWorker.h"
 
 #include <QProcess>

@@ -1,33 +1,24 @@
-#include "ErrorBoxCatcher.h"
-#include "Trigger.h"
-#include "WindowSet.h"
+#include "support/ErrorBoxCatcher.h"
+#include "support/Trigger.h"
+#include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
-#include "forms/Unit1.h"
-#include "forms/Unit6.h"
-#include "game/Main.h"
+#include "windows/HubWindow.h"
+#include "windows/FarewellDialog.h"
+#include "game/GameWindow.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
-
-Form *hub() { return reinterpret_cast<Form *>(Form1); }
-// The farewell dialog with its controls, which it otherwise builds at its first show.
-Form *farewell()
-{
-    auto *dialog = reinterpret_cast<Form *>(Form6);
-    dialog->ensureControls();
-    return dialog;
-}
 
 // Presses and releases the left button where a user would, so the click goes
 // to whichever control lies on top there.

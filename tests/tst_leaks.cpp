@@ -6,17 +6,17 @@
 // (GLIBC_TUNABLES=glibc.malloc.tcache_count=0, set by CTest): glibc counts the
 // chunks held there as in use, and a long run fills that cache slowly.
 
-#include "Trigger.h"
+#include "support/Trigger.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
-#include "forms/Unit1.h"
-#include "forms/Unit6.h"
-#include "game/Main.h"
+#include "windows/HubWindow.h"
+#include "windows/FarewellDialog.h"
+#include "game/GameWindow.h"
 
 #include <QtTest>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // A machine without a print system: CUPS is not installed or not running, and
 // the user named no scheduler. Printing the map then finds no default printer.
 
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
-#include "forms/MapPrint.h"
-#include "forms/Unit7.h"
+#include "printing/MapPrint.h"
+#include "windows/MapWindow.h"
 #include "platform/Screen.h"
 
 #include <QPushButton>

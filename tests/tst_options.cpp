@@ -1,15 +1,15 @@
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
 #include "app/WindowSet.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
-#include "forms/Registry.h"
-#include "game/Registry.h"
-#include "forms/Unit1.h"
+#include "windows/WindowRegistry.h"
+#include "game/GameRegistry.h"
+#include "windows/HubWindow.h"
 #include "game/IntegerText.h"
-#include "game/Main.h"
-#include "game/options.h"
+#include "game/GameWindow.h"
+#include "game/GameOptionsDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

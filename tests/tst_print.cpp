@@ -2,13 +2,13 @@
 // (tests/cups/cupsd-start, run by CTest before this test) and reads the PDF that
 // comes out the way a user would see it.
 
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Screen.h"
-#include "forms/MapPrint.h"
-#include "forms/Unit7.h"
+#include "printing/MapPrint.h"
+#include "windows/MapWindow.h"
 
 #include <QDir>
 #include <QPrinter>

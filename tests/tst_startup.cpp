@@ -3,7 +3,7 @@
 // and a failure status instead of a crash, and the windows' design faces are
 // the desktop's where it has them, looked up ahead or on the spot.
 
-#include "ErrorBoxCatcher.h"
+#include "support/ErrorBoxCatcher.h"
 
 #include "platform/AheadWorker.h"
 #include "platform/AppError.h"

@@ -11,7 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "forms/Registry.h"
+#include "windows/WindowRegistry.h"
 
 #include <QFontDatabase>
 #include <QScopeGuard>

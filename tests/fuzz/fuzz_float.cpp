@@ -3,7 +3,7 @@
 // separator, the rest is the text as UTF-8; the first eight bytes also serve
 // as a raw double for the formatter, so NaN, infinities and huge values come by.
 
-#include "forms/Calculator.h"
+#include "windows/DrinkAmounts.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,17 +1,28 @@
 #pragma once
 
-#include "forms/Registry.h"
+#include "windows/FarewellDialog.h"
+#include "windows/HubWindow.h"
+#include "windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
+
+inline Form *hub() { return Form1; }
+
+// The farewell dialog with its controls, which it otherwise builds at its first show.
+inline Form *farewell()
+{
+    Form6->ensureControls();
+    return Form6;
+}
 
 // The captions of the program's windows that are open besides the hub.
 inline QStringList visibleWindows()
 {
     QStringList titles;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window != reinterpret_cast<QWidget *>(Form1) && window->inherits("Form"))
+        if (window->isVisible() && window != Form1 && window->inherits("Form"))
             titles << window->windowTitle();
     return titles;
 }
@@ -20,6 +31,6 @@ inline QStringList visibleWindows()
 inline void hideAllButHub()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != reinterpret_cast<QWidget *>(Form1) && window->inherits("Form"))
+        if (window != Form1 && window->inherits("Form"))
             window->hide();
 }

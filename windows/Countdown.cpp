@@ -1,4 +1,4 @@
-#include "forms/Countdown.h"
+#include "windows/Countdown.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "forms/PrintModule.h"
+#include "printing/PrintModule.h"
 
-#include "forms/PrintSystem.h"
+#include "printing/PrintSystem.h"
 #include "platform/AppError.h"
 
 #include <QCoreApplication>

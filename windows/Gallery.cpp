@@ -1,4 +1,4 @@
-#include "forms/Gallery.h"
+#include "windows/Gallery.h"
 
 int nextGalleryIndex(int index)
 {

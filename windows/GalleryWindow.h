@@ -25,7 +25,7 @@ public:
     ~TForm8() override;
 
     // Photograph k (1 to 10) in control Image(k+1).
-    Picture *photo(int k) const;
+    Picture *photo(int k);
 
 private:
     void Timer1Timer(Sender);

@@ -1,7 +1,7 @@
-#include "forms/MapPrint.h"
+#include "printing/MapPrint.h"
 
-#include "forms/PrintModule.h"
-#include "forms/PrintSystem.h"
+#include "printing/PrintModule.h"
+#include "printing/PrintSystem.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"

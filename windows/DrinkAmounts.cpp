@@ -1,4 +1,4 @@
-#include "forms/Calculator.h"
+#include "windows/DrinkAmounts.h"
 
 #include "platform/AppError.h"
 

@@ -1,4 +1,4 @@
-#include "game/Registry.h"
+#include "game/GameRegistry.h"
 
 TAboutBox *AboutBox = nullptr;
 TOptionsDlg *OptionsDlg = nullptr;

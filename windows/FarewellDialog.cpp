@@ -1,5 +1,5 @@
-#include "forms/Unit6.h"
-#include "ui_Unit6.h"
+#include "windows/FarewellDialog.h"
+#include "ui_FarewellDialog.h"
 
 #include "platform/Random.h"
 #include "platform/Guard.h"

@@ -1,11 +1,11 @@
-#include "forms/Unit7.h"
-#include "ui_Unit7.h"
+#include "windows/MapWindow.h"
+#include "ui_MapWindow.h"
 
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "platform/Guard.h"
-#include "forms/InfoWindow.h"
-#include "forms/MapPrint.h"
+#include "windows/InfoWindow.h"
+#include "printing/MapPrint.h"
 
 #include <QScopeGuard>
 

@@ -1,8 +1,8 @@
-#include "forms/Unit4.h"
-#include "ui_Unit4.h"
+#include "windows/SundayWindow.h"
+#include "ui_SundayWindow.h"
 
 #include "assets/AssetCatalogue.h"
-#include "forms/InfoWindow.h"
+#include "windows/InfoWindow.h"
 
 TForm4::TForm4(QWidget *owner) : Form(owner), ui(new Ui::TForm4)
 {

@@ -1,4 +1,4 @@
-#include "forms/Registry.h"
+#include "windows/WindowRegistry.h"
 
 TForm1 *Form1 = nullptr;
 TForm2 *Form2 = nullptr;

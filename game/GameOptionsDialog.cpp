@@ -1,11 +1,11 @@
-#include "game/options.h"
-#include "ui_options.h"
+#include "game/GameOptionsDialog.h"
+#include "ui_GameOptionsDialog.h"
 
-#include "game/Registry.h"
+#include "game/GameRegistry.h"
 #include "assets/AssetCatalogue.h"
 #include "platform/Guard.h"
 #include "game/IntegerText.h"
-#include "game/Main.h"
+#include "game/GameWindow.h"
 
 #include <QShowEvent>
 

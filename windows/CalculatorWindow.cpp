@@ -1,10 +1,10 @@
-#include "forms/Unit5.h"
-#include "ui_Unit5.h"
+#include "windows/CalculatorWindow.h"
+#include "ui_CalculatorWindow.h"
 
 #include "platform/Guard.h"
 #include "platform/ErrorDisplay.h"
-#include "forms/Calculator.h"
-#include "forms/InfoWindow.h"
+#include "windows/DrinkAmounts.h"
+#include "windows/InfoWindow.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "forms/Unit3.h"
-#include "ui_Unit3.h"
+#include "windows/SaturdayWindow.h"
+#include "ui_SaturdayWindow.h"
 
-#include "forms/InfoWindow.h"
+#include "windows/InfoWindow.h"
 
 TForm3::TForm3(QWidget *owner) : Form(owner), ui(new Ui::TForm3)
 {

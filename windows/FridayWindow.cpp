@@ -1,7 +1,7 @@
-#include "forms/Unit2.h"
-#include "ui_Unit2.h"
+#include "windows/FridayWindow.h"
+#include "ui_FridayWindow.h"
 
-#include "forms/InfoWindow.h"
+#include "windows/InfoWindow.h"
 
 TForm2::TForm2(QWidget *owner) : Form(owner), ui(new Ui::TForm2)
 {

@@ -1,5 +1,5 @@
-// The printing module: Qt's print support and libcups behind forms/PrintSystem.h.
-#include "forms/PrintSystem.h"
+// The printing module: Qt's print support and libcups behind printing/PrintSystem.h.
+#include "printing/PrintSystem.h"
 
 #include <QPainter>
 #include <QPrinter>

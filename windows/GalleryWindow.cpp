@@ -1,8 +1,8 @@
-#include "forms/Unit8.h"
-#include "ui_Unit8.h"
+#include "windows/GalleryWindow.h"
+#include "ui_GalleryWindow.h"
 
-#include "forms/Gallery.h"
-#include "forms/InfoWindow.h"
+#include "windows/Gallery.h"
+#include "windows/InfoWindow.h"
 
 #include <QTimer>
 
@@ -31,9 +31,9 @@ TForm8::~TForm8()
     delete ui;
 }
 
-Picture *TForm8::photo(int k) const
+Picture *TForm8::photo(int k)
 {
-    const_cast<TForm8 *>(this)->ensureControls();
+    ensureControls();
     Picture *const photos[] = {ui->Image2, ui->Image3, ui->Image4, ui->Image5,  ui->Image6,
                                ui->Image7, ui->Image8, ui->Image9, ui->Image10, ui->Image11};
     return photos[k - 1];

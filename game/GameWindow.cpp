@@ -1,14 +1,14 @@
-#include "game/Main.h"
-#include "ui_Main.h"
+#include "game/GameWindow.h"
+#include "ui_GameWindow.h"
 
 #include "platform/Guard.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "game/Registry.h"
+#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
-#include "game/about.h"
-#include "game/options.h"
+#include "game/GameInfoBox.h"
+#include "game/GameOptionsDialog.h"
 #include "controls/Picture.h"
 
 #include <QMouseEvent>

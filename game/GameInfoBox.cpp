@@ -1,5 +1,5 @@
-#include "game/about.h"
-#include "ui_about.h"
+#include "game/GameInfoBox.h"
+#include "ui_GameInfoBox.h"
 
 #include <algorithm>
 
