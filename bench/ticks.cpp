@@ -77,7 +77,7 @@ int gallery()
 
 int game(bool strike)
 {
-    TSwatForm window(reinterpret_cast<QWidget *>(Form1));
+    GameWindow window(reinterpret_cast<QWidget *>(Form1));
     window.showModeless();
     Trigger::choose(&window, "New1");
     settle();
@@ -105,7 +105,7 @@ int game(bool strike)
 
 int intervals()
 {
-    TSwatForm window(reinterpret_cast<QWidget *>(Form1));
+    GameWindow window(reinterpret_cast<QWidget *>(Form1));
     window.showModeless();
     QTimer *timer = nullptr;
     for (QTimer *candidate : window.findChildren<QTimer *>())
@@ -157,7 +157,7 @@ int memory()
         settle();
     }
     {
-        TSwatForm game(reinterpret_cast<QWidget *>(Form1));
+        GameWindow game(reinterpret_cast<QWidget *>(Form1));
         game.showModeless();
         settle();
     }

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 
-TAboutBox::TAboutBox(QWidget *owner) : Form(owner), ui(new Ui::TAboutBox)
+GameInfoBox::GameInfoBox(QWidget *owner) : Form(owner), ui(new Ui::GameInfoBox)
 {
     // A dialog frame: fixed size, close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setObjectName(QStringLiteral("TAboutBox"));
+    setObjectName(QStringLiteral("AboutBox"));
     setWindowColour(Qt::white);
 }
 
-void TAboutBox::createControls()
+void GameInfoBox::createControls()
 {
     ui->setupUi(this);
     applyDesign();
@@ -22,7 +22,7 @@ void TAboutBox::createControls()
     setDefaultButton(ui->OKButton);
 }
 
-void TAboutBox::fitControlsToText()
+void GameInfoBox::fitControlsToText()
 {
     // Each line is sized to its text and stays centred where the design centred it.
     for (QLabel *label : {ui->ProductName, ui->Hits, ui->Escape, ui->Miss}) {
@@ -33,7 +33,7 @@ void TAboutBox::fitControlsToText()
     }
 }
 
-TAboutBox::~TAboutBox()
+GameInfoBox::~GameInfoBox()
 {
     delete ui;
 }

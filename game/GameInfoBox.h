@@ -3,23 +3,23 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TAboutBox;
+class GameInfoBox;
 }
 
 // The game's info box: its name and its scoring. It only shows its texts and
 // closes with OK, Enter or the close button; Escape does nothing.
-class TAboutBox : public Form
+class GameInfoBox : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget *owner = nullptr);
-    ~TAboutBox() override;
+    explicit GameInfoBox(QWidget *owner = nullptr);
+    ~GameInfoBox() override;
 
 protected:
     void createControls() override;
     void fitControlsToText() override;
 
 private:
-    Ui::TAboutBox *ui;
+    Ui::GameInfoBox *ui;
 };

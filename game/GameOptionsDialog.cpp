@@ -9,20 +9,20 @@
 
 #include <QShowEvent>
 
-TOptionsDlg::TOptionsDlg(QWidget *owner) : Form(owner), ui(new Ui::TOptionsDlg)
+GameOptionsDialog::GameOptionsDialog(QWidget *owner) : Form(owner), ui(new Ui::GameOptionsDialog)
 {
     // A dialog frame: fixed size, close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setObjectName(QStringLiteral("TOptionsDlg"));
+    setObjectName(QStringLiteral("OptionsDlg"));
     setWindowColour(palette().color(QPalette::Button));
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
 }
 
-void TOptionsDlg::createControls()
+void GameOptionsDialog::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &TOptionsDlg::OKBtnClick);
+    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &GameOptionsDialog::OKBtnClick);
     applyDesign();
     // The controls take their ranges and first text from the rules. SpeedSet
     // runs from slow, the longest lifetime, at position 0 to fast at its end.
@@ -34,18 +34,18 @@ void TOptionsDlg::createControls()
     setCancelButton(ui->CancelBtn);
 }
 
-TOptionsDlg::~TOptionsDlg()
+GameOptionsDialog::~GameOptionsDialog()
 {
     delete ui;
 }
 
-void TOptionsDlg::fitControlsToText()
+void GameOptionsDialog::fitControlsToText()
 {
     for (QLabel *label : {ui->Slow, ui->Fast, ui->Label1, ui->Label2, ui->Speed, ui->Population, ui->Time})
         label->adjustSize();
 }
 
-void TOptionsDlg::showEvent(QShowEvent *event)
+void GameOptionsDialog::showEvent(QShowEvent *event)
 {
     guard([&] {
         Form::showEvent(event);
@@ -54,7 +54,7 @@ void TOptionsDlg::showEvent(QShowEvent *event)
     });
 }
 
-void TOptionsDlg::FormShow()
+void GameOptionsDialog::FormShow()
 {
     if (!SwatForm)
         return;
@@ -64,7 +64,7 @@ void TOptionsDlg::FormShow()
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
 }
 
-void TOptionsDlg::OKBtnClick(Sender)
+void GameOptionsDialog::OKBtnClick(Sender)
 {
     if (!SwatForm)
         return;

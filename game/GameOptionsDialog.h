@@ -4,20 +4,20 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TOptionsDlg;
+class GameOptionsDialog;
 }
 
 // The game's options: how long a target stays up, how often targets come and
 // how long a game lasts. Shown by the open game window, whose settings it reads
 // on every showing and stores on OK; the game window reaches it through the
 // registry, and it reaches the game window the same way (SwatForm).
-class TOptionsDlg : public Form
+class GameOptionsDialog : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TOptionsDlg(QWidget *owner = nullptr);
-    ~TOptionsDlg() override;
+    explicit GameOptionsDialog(QWidget *owner = nullptr);
+    ~GameOptionsDialog() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,5 +28,5 @@ private:
     void FormShow();
     void OKBtnClick(Sender);
 
-    Ui::TOptionsDlg *ui;
+    Ui::GameOptionsDialog *ui;
 };

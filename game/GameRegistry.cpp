@@ -1,5 +1,5 @@
 #include "game/GameRegistry.h"
 
-TAboutBox *AboutBox = nullptr;
-TOptionsDlg *OptionsDlg = nullptr;
-TSwatForm *SwatForm = nullptr;
+GameInfoBox *AboutBox = nullptr;
+GameOptionsDialog *OptionsDlg = nullptr;
+GameWindow *SwatForm = nullptr;

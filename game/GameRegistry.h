@@ -4,10 +4,10 @@
 // are set at start-up and stay valid until the program ends; SwatForm is valid
 // exactly while a game window exists. The game window reaches the options
 // dialog and the info box through them, the options dialog the open game window.
-class TAboutBox;
-class TOptionsDlg;
-class TSwatForm;
+class GameInfoBox;
+class GameOptionsDialog;
+class GameWindow;
 
-extern TAboutBox *AboutBox;
-extern TOptionsDlg *OptionsDlg;
-extern TSwatForm *SwatForm;
+extern GameInfoBox *AboutBox;
+extern GameOptionsDialog *OptionsDlg;
+extern GameWindow *SwatForm;

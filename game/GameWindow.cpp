@@ -19,18 +19,18 @@ namespace {
 constexpr TSwatGame::Size targetSize{70, 70};
 }
 
-TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer1(new QTimer(this))
+GameWindow::GameWindow(QWidget *owner) : Form(owner), ui(new Ui::GameWindow), Timer1(new QTimer(this))
 {
     // Sizeable, with the system menu and close button but no minimize or maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    connectHandler(ui->New1, &QAction::triggered, this, &TSwatForm::New1Click);
-    connectHandler(ui->Options1, &QAction::triggered, this, &TSwatForm::Options1Click);
-    connectHandler(ui->Stop1, &QAction::triggered, this, &TSwatForm::Stop1Click);
-    connectHandler(ui->Pause1, &QAction::triggered, this, &TSwatForm::Pause1Click);
-    connectHandler(ui->About1, &QAction::triggered, this, &TSwatForm::About1Click);
-    connectHandler(ui->Image2, &Picture::clicked, this, &TSwatForm::Image2Click);
+    connectHandler(ui->New1, &QAction::triggered, this, &GameWindow::New1Click);
+    connectHandler(ui->Options1, &QAction::triggered, this, &GameWindow::Options1Click);
+    connectHandler(ui->Stop1, &QAction::triggered, this, &GameWindow::Stop1Click);
+    connectHandler(ui->Pause1, &QAction::triggered, this, &GameWindow::Pause1Click);
+    connectHandler(ui->About1, &QAction::triggered, this, &GameWindow::About1Click);
+    connectHandler(ui->Image2, &Picture::clicked, this, &GameWindow::Image2Click);
     applyDesign();
     // The design gives the client's size; the user may resize the window afterwards.
     setClientSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -46,19 +46,19 @@ TSwatForm::TSwatForm(QWidget *owner) : Form(owner), ui(new Ui::TSwatForm), Timer
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connectHandler(Timer1, &QTimer::timeout, this, &TSwatForm::Timer1Timer);
+    connectHandler(Timer1, &QTimer::timeout, this, &GameWindow::Timer1Timer);
 
     FormCreate();
 }
 
-TSwatForm::~TSwatForm()
+GameWindow::~GameWindow()
 {
     if (SwatForm == this)
         SwatForm = nullptr;
     delete ui;
 }
 
-void TSwatForm::FormCreate()
+void GameWindow::FormCreate()
 {
     swatGame = std::make_unique<TSwatGame>(&Random::draw, targetSize);
 
@@ -78,11 +78,11 @@ void TSwatForm::FormCreate()
 
     // The pause toggle follows the program being minimized and restored for as
     // long as this window lives.
-    connectHandler(Application::instance(), &Application::minimized, this, &TSwatForm::Pause1Click);
-    connectHandler(Application::instance(), &Application::restored, this, &TSwatForm::Pause1Click);
+    connectHandler(Application::instance(), &Application::minimized, this, &GameWindow::Pause1Click);
+    connectHandler(Application::instance(), &Application::restored, this, &GameWindow::Pause1Click);
 }
 
-void TSwatForm::Timer1Timer(Sender)
+void GameWindow::Timer1Timer(Sender)
 {
     if (swatGame->GameOver() || swatGame->Paused())
         return;
@@ -90,23 +90,23 @@ void TSwatForm::Timer1Timer(Sender)
     updateControls();
 }
 
-void TSwatForm::New1Click(Sender)
+void GameWindow::New1Click(Sender)
 {
     startSteps();
 }
 
-void TSwatForm::Image2Click(Sender)
+void GameWindow::Image2Click(Sender)
 {
     startSteps();
 }
 
-void TSwatForm::startSteps()
+void GameWindow::startSteps()
 {
     swatGame->StartGame();
     updateControls();
 }
 
-void TSwatForm::Stop1Click(Sender)
+void GameWindow::Stop1Click(Sender)
 {
     if (swatGame->GameOver() || swatGame->Paused())
         return;
@@ -115,7 +115,7 @@ void TSwatForm::Stop1Click(Sender)
     carryOut(erasures);
 }
 
-void TSwatForm::Pause1Click(Sender)
+void GameWindow::Pause1Click(Sender)
 {
     if (swatGame->GameOver())
         return;
@@ -123,7 +123,7 @@ void TSwatForm::Pause1Click(Sender)
     updateControls();
 }
 
-void TSwatForm::updateControls()
+void GameWindow::updateControls()
 {
     const bool over = swatGame->GameOver();
     const bool running = !over && !swatGame->Paused();
@@ -139,31 +139,31 @@ void TSwatForm::updateControls()
     ui->GameOverImage->setVisible(over);
 }
 
-void TSwatForm::Options1Click(Sender)
+void GameWindow::Options1Click(Sender)
 {
     if (OptionsDlg)
         OptionsDlg->showModal();
 }
 
-void TSwatForm::About1Click(Sender)
+void GameWindow::About1Click(Sender)
 {
     if (AboutBox)
         AboutBox->showModal();
 }
 
-void TSwatForm::FormMouseDown(Qt::MouseButton, int x, int y)
+void GameWindow::FormMouseDown(Qt::MouseButton, int x, int y)
 {
     Screen::instance().setCursor(crMaletDown);
     carryOut(swatGame->Strike(x, y));
     updateControls();
 }
 
-void TSwatForm::FormMouseUp(Qt::MouseButton, int, int)
+void GameWindow::FormMouseUp(Qt::MouseButton, int, int)
 {
     Screen::instance().setCursor(crMalet);
 }
 
-void TSwatForm::carryOut(const TSwatGame::Requests &requests)
+void GameWindow::carryOut(const TSwatGame::Requests &requests)
 {
     for (const TSwatGame::Request &request : requests) {
         switch (request.kind) {
@@ -183,7 +183,7 @@ void TSwatForm::carryOut(const TSwatGame::Requests &requests)
     }
 }
 
-void TSwatForm::prepareSurface(qreal devicePixelRatio)
+void GameWindow::prepareSurface(qreal devicePixelRatio)
 {
     const int scale = AssetCatalogue::scaleFor(devicePixelRatio);
     live = AssetCatalogue::bitmap(QStringLiteral("Live"), scale);
@@ -210,7 +210,7 @@ void TSwatForm::prepareSurface(qreal devicePixelRatio)
     surfaceRatio = devicePixelRatio;
 }
 
-void TSwatForm::drawOnSurface(int hole, const QImage *picture)
+void GameWindow::drawOnSurface(int hole, const QImage *picture)
 {
     const TSwatGame::Point corner = TSwatGame::HolePositions[hole];
     const QPoint at = (QPointF(corner.x, corner.y) * surfaceRatio).toPoint();
@@ -227,7 +227,7 @@ void TSwatForm::drawOnSurface(int hole, const QImage *picture)
     client()->update(square.toAlignedRect());
 }
 
-void TSwatForm::UpdateScoreboard()
+void GameWindow::UpdateScoreboard()
 {
     ui->TimeLabel->setText(QString::number(swatGame->GameTime() - swatGame->Tick()));
     ui->HitsLabel->setText(QString::number(swatGame->HitCount()));
@@ -236,12 +236,12 @@ void TSwatForm::UpdateScoreboard()
     ui->ScoreLabel->setText(QString::number(swatGame->Score()));
 }
 
-bool TSwatForm::overBareSurface(QPoint clientPosition) const
+bool GameWindow::overBareSurface(QPoint clientPosition) const
 {
     return client()->rect().contains(clientPosition) && !client()->childAt(clientPosition);
 }
 
-bool TSwatForm::eventFilter(QObject *watched, QEvent *event)
+bool GameWindow::eventFilter(QObject *watched, QEvent *event)
 {
     bool filtered = false;
     // An error ends the event there.
@@ -250,7 +250,7 @@ bool TSwatForm::eventFilter(QObject *watched, QEvent *event)
     return filtered;
 }
 
-bool TSwatForm::filterEvent(QObject *watched, QEvent *event)
+bool GameWindow::filterEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == client()) {

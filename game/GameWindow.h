@@ -9,7 +9,7 @@
 
 class QTimer;
 namespace Ui {
-class TSwatForm;
+class GameWindow;
 }
 
 // The game window "Zoz ize Zoridizuzore". It feeds its TSwatGame the timer's
@@ -20,13 +20,13 @@ class TSwatForm;
 // The hub creates one for every visit, shows it modally and destroys it; the
 // window sets the screen cursor to the hammers and leaves it to the hub to put
 // the old one back.
-class TSwatForm : public Form
+class GameWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TSwatForm(QWidget *owner = nullptr);
-    ~TSwatForm() override;
+    explicit GameWindow(QWidget *owner = nullptr);
+    ~GameWindow() override;
 
     // The settings the options dialog reads and writes live here.
     TSwatGame &game() { return *swatGame; }
@@ -60,7 +60,7 @@ private:
     void UpdateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
-    Ui::TSwatForm *ui;
+    Ui::GameWindow *ui;
     QTimer *Timer1;
     std::unique_ptr<TSwatGame> swatGame;
     QImage live;

@@ -95,7 +95,7 @@ void AccessibilityTest::hubHotspotsArePressableButtons()
 void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
 {
     // The game window is made on demand; one is made here so its pictures count too.
-    auto game = std::make_unique<TSwatForm>(hub());
+    auto game = std::make_unique<GameWindow>(hub());
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window that has not been shown yet builds its controls here.

@@ -192,7 +192,7 @@ void AppShellTest::errorsWhileTheBoxIsUpAreNotStacked()
     // The calculator's button and Enter key with a text that is no number: each
     // raises the conversion error. While the box of the first is up, the errors
     // of the others are dropped rather than stacked over it.
-    TForm5 calculator;
+    CalculatorWindow calculator;
     calculator.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&calculator));
     auto *edit = calculator.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -265,7 +265,7 @@ void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
             continue;
         ++hidden;
         QVERIFY2(decoded(window) == 0, qPrintable(window->objectName()));
-        if (window->objectName() == QLatin1String("TForm2"))
+        if (window->objectName() == QLatin1String("Form2"))
             friday = qobject_cast<Form *>(window);
     }
     QCOMPARE(hidden, 9);
@@ -517,8 +517,8 @@ void AppShellTest::windowsAreDestroyedInReverseOrder()
                                [&order](Form *form) { order << form->objectName(); });
     Application::instance()->destroyForms();
     disconnect(noted);
-    QCOMPARE(order, (QStringList{"TForm8", "TOptionsDlg", "TAboutBox", "TForm7", "TForm6", "TForm5", "TForm4",
-                                 "TForm3", "TForm2", "TForm1"}));
+    QCOMPARE(order, (QStringList{"Form8", "OptionsDlg", "AboutBox", "Form7", "Form6", "Form5", "Form4",
+                                 "Form3", "Form2", "Form1"}));
 }
 
 void AppShellTest::terminateEndsModalDisplayWithoutNotification()

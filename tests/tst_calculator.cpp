@@ -60,7 +60,7 @@ private:
     QStringList results() const;
     void press(const QString &how);
 
-    TForm5 *form = nullptr;
+    CalculatorWindow *form = nullptr;
     QLineEdit *edit = nullptr;
     QPushButton *button = nullptr;
 };
@@ -69,7 +69,7 @@ void CalculatorTest::initTestCase()
 {
     // The test runs under a German locale: the comma separates the decimals.
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-    form = new TForm5;
+    form = new CalculatorWindow;
     form->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     edit = form->findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -309,7 +309,7 @@ void CalculatorTest::enterCalculatesLikeTheButton()
 
 void CalculatorTest::fieldHasFocusFirstAndStateSurvivesHiding()
 {
-    auto fresh = std::make_unique<TForm5>();
+    auto fresh = std::make_unique<CalculatorWindow>();
     fresh->showModeless();
     QVERIFY(QTest::qWaitForWindowActive(fresh.get()));
     QCOMPARE(fresh->focusWidget(), fresh->findChild<QLineEdit *>(QStringLiteral("Edit1")));

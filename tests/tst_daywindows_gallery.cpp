@@ -133,9 +133,9 @@ void DayWindowsGalleryTest::hubShowsOneInstancePerDay()
     Trigger::click(Form1, "Image7");
     Trigger::click(Form1, "Image7");
     QVERIFY(Form2->isVisible() && Form3->isVisible() && Form4->isVisible());
-    QCOMPARE(countWindows("TForm2"), 1);
-    QCOMPARE(countWindows("TForm3"), 1);
-    QCOMPARE(countWindows("TForm4"), 1);
+    QCOMPARE(countWindows("FridayWindow"), 1);
+    QCOMPARE(countWindows("SaturdayWindow"), 1);
+    QCOMPARE(countWindows("SundayWindow"), 1);
 
     // Closed and opened again, the same window comes back unchanged.
     const QImage before = shown(reinterpret_cast<Form *>(Form2));

@@ -106,7 +106,7 @@ QString shown(const QString &message)
     return !message.isEmpty() && message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message;
 }
 
-QPushButton *printButton(TForm7 &form)
+QPushButton *printButton(MapWindow &form)
 {
     return form.findChild<QPushButton *>(QStringLiteral("Button1"));
 }
@@ -163,7 +163,7 @@ void FaultDrillTest::printingModuleLoadsAndAnswers()
 
 void FaultDrillTest::refusingSchedulerShowsTheSystemError()
 {
-    TForm7 form;
+    MapWindow form;
     form.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Screen::instance().setCursor(crMalet);
@@ -194,7 +194,7 @@ void FaultDrillTest::unloadableModuleShowsTheLoaderText()
         QFile::remove(module);
         QFile::rename(aside, module);
     });
-    TForm7 form;
+    MapWindow form;
     form.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ErrorBoxCatcher catcher;
@@ -253,7 +253,7 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
     qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)));
     auto restoreServer = qScopeGuard([&] { qputenv("CUPS_SERVER", refusingServer); });
 
-    TForm7 form;
+    MapWindow form;
     form.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // While the program waits, timers fire and another window opens and paints.
@@ -261,7 +261,7 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
     ticker.start(100);
-    TForm8 gallery;
+    GalleryWindow gallery;
     bool galleryPainted = false;
     QTimer::singleShot(1000, this, [&] {
         gallery.showModeless();
@@ -303,7 +303,7 @@ void FaultDrillTest::millionCharacterPaste()
     QFETCH(QString, pasted);
     QFETCH(bool, isNumber);
 
-    TForm5 form;
+    CalculatorWindow form;
     form.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -395,12 +395,12 @@ void FaultDrillTest::brokenPictureShowsItsErrorWhenPainted()
     // the drill's bytes are found first. Those bytes stay registered as long as
     // the window holds them.
     const QString broken = QStringLiteral(KIRMES_BROKEN_PICTURES);
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<FridayWindow> form;
     {
         Q_CLEANUP_RESOURCE(assets);
         const auto restore = qScopeGuard([] { Q_INIT_RESOURCE(assets); });
         QVERIFY(QResource::registerResource(broken, QStringLiteral("/assets")));
-        form = std::make_unique<TForm2>();
+        form = std::make_unique<FridayWindow>();
         // The window builds its controls, and so takes its poster, now.
         form->ensureControls();
     }

@@ -68,7 +68,7 @@ private:
     void press(Qt::MouseButton button, QPoint at);
     void release(Qt::MouseButton button, QPoint at);
 
-    std::unique_ptr<TSwatForm> window;
+    std::unique_ptr<GameWindow> window;
 };
 
 void GameWindowTest::init()
@@ -84,7 +84,7 @@ void GameWindowTest::cleanup()
 
 void GameWindowTest::open()
 {
-    window = std::make_unique<TSwatForm>(Form1);
+    window = std::make_unique<GameWindow>(Form1);
     SwatForm = window.get();
     window->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -143,7 +143,7 @@ private:
     Form *hub() { return Form1; }
     qreal ratio = 1.0;
     int decodesBefore = 0;
-    std::unique_ptr<TSwatForm> game;
+    std::unique_ptr<GameWindow> game;
 };
 
 void HiDpiTest::initTestCase()
@@ -167,7 +167,7 @@ Form *HiDpiTest::window(const QString &name)
             return forms[i];
     if (name == QLatin1String("SwatForm")) {
         if (!game)
-            game = std::make_unique<TSwatForm>(hub());
+            game = std::make_unique<GameWindow>(hub());
         return game.get();
     }
     return nullptr;
@@ -398,7 +398,7 @@ void HiDpiTest::hammerCursorsComeFromTheNearestStoredOnes()
 void HiDpiTest::gameWindowRegistersTheHammersForItsScreen()
 {
     game.reset();
-    game = std::make_unique<TSwatForm>(hub());
+    game = std::make_unique<GameWindow>(hub());
     const QCursor raised = Screen::instance().cursorFor(crMalet);
     const QCursor striking = Screen::instance().cursorFor(crMaletDown);
     game.reset();
@@ -428,7 +428,7 @@ void HiDpiTest::gameWindowRegistersTheHammersForItsScreen()
 void HiDpiTest::brokenSharperPictureShowsTheSameErrorAsABrokenOne()
 {
     // A window of its own, so that the program's poster is loaded afresh.
-    auto friday = std::make_unique<TForm2>();
+    auto friday = std::make_unique<FridayWindow>();
     friday->ensureControls();
     const QString broken = QStringLiteral(KIRMES_BROKEN_PICTURES);
     {

@@ -180,7 +180,7 @@ void HubTest::countdownShowsBlanksUntilFirstTick()
     // A hub of its own, watched from its creation: the shared one ticked long ago.
     QElapsedTimer sinceCreation;
     sinceCreation.start();
-    TForm1 fresh;
+    HubWindow fresh;
     auto *blank = fresh.findChild<Label *>("Label6");
     QCOMPARE(blank->text(), QString(37, QLatin1Char(' ')));
     QCOMPARE(blank->pos(), QPoint(273, 518));

@@ -56,7 +56,7 @@ void NoPrintSystemTest::initTestCase()
 
 void NoPrintSystemTest::printingFindsNoDefaultPrinter()
 {
-    TForm7 form;
+    MapWindow form;
     form.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Screen::instance().setCursor(crMalet);

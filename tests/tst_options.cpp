@@ -44,12 +44,12 @@ private:
     QLineEdit *gameTimeSet() const { return OptionsDlg->findChild<QLineEdit *>("GameTimeSet"); }
     QPushButton *button(const char *name) const { return OptionsDlg->findChild<QPushButton *>(name); }
 
-    std::unique_ptr<TSwatForm> game;
+    std::unique_ptr<GameWindow> game;
 };
 
 void OptionsTest::init()
 {
-    game = std::make_unique<TSwatForm>(Form1);
+    game = std::make_unique<GameWindow>(Form1);
     SwatForm = game.get();
 }
 
@@ -277,7 +277,7 @@ void OptionsTest::settingsLastOnlyAsLongAsTheGameWindow()
     });
     QCOMPARE(game->game().GameTime(), 50);
 
-    game = std::make_unique<TSwatForm>(Form1);
+    game = std::make_unique<GameWindow>(Form1);
     SwatForm = game.get();
     QList<int> shown;
     showWith([this, &shown] {

@@ -123,7 +123,7 @@ private slots:
     void queueThatRefusesJobsIsAnInvalidPrinter();
 
 private:
-    std::unique_ptr<TForm7> form;
+    std::unique_ptr<MapWindow> form;
 };
 
 void PrintTest::initTestCase()
@@ -133,7 +133,7 @@ void PrintTest::initTestCase()
     QVERIFY2(QFile::exists(socketPath()), "the private CUPS scheduler is not running");
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("Kirmes-PDF"));
     QVERIFY(printedFiles().isEmpty());
-    form = std::make_unique<TForm7>();
+    form = std::make_unique<MapWindow>();
     form->showModeless();
 }
 

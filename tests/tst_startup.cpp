@@ -115,11 +115,11 @@ void StartupTest::failedWindowEndsTheProgramWithErrorBox()
     Form *made = nullptr;
     const int status = Application::instance()->run([&] {
         Application::instance()->createForm(made);
-        throw AppError(QStringLiteral("Ressource TForm2 wurde nicht gefunden"));
+        throw AppError(QStringLiteral("Ressource FridayWindow wurde nicht gefunden"));
     });
     QCOMPARE(status, 1);
     QCOMPARE(catcher.boxes.size(), 1);
-    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ressource TForm2 wurde nicht gefunden."));
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ressource FridayWindow wurde nicht gefunden."));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     // The window made before the failure is gone again, and none was ever shown.
     QCOMPARE(Application::instance()->mainForm(), nullptr);

@@ -9,27 +9,27 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-TForm5::TForm5(QWidget *owner) : Form(owner), ui(new Ui::TForm5)
+CalculatorWindow::CalculatorWindow(QWidget *owner) : Form(owner), ui(new Ui::CalculatorWindow)
 {
-    setObjectName(QStringLiteral("TForm5"));
+    setObjectName(QStringLiteral("Form5"));
     setWindowFlags(SystemMenuOnly);
     setWindowColour(Qt::white);
 }
 
-void TForm5::createControls()
+void CalculatorWindow::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm5::Button1Click);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &CalculatorWindow::Button1Click);
     applyDesign();
     ui->Edit1->installEventFilter(this);
 }
 
-TForm5::~TForm5()
+CalculatorWindow::~CalculatorWindow()
 {
     delete ui;
 }
 
-void TForm5::Edit1KeyPress(char &Key)
+void CalculatorWindow::Edit1KeyPress(char &Key)
 {
     if (isAnsiLetter(static_cast<unsigned char>(Key)) || Key == ' ')
         Key = '\0';
@@ -38,12 +38,12 @@ void TForm5::Edit1KeyPress(char &Key)
         CheckAndCalculate();
 }
 
-void TForm5::Button1Click(Sender)
+void CalculatorWindow::Button1Click(Sender)
 {
     CheckAndCalculate();
 }
 
-void TForm5::CheckAndCalculate()
+void CalculatorWindow::CheckAndCalculate()
 {
     const double amount = StrToFloat(ui->Edit1->text());
     if (amount > AmountLimit) {
@@ -53,7 +53,7 @@ void TForm5::CheckAndCalculate()
     ShowAmounts();
 }
 
-void TForm5::ShowAmounts()
+void CalculatorWindow::ShowAmounts()
 {
     const std::array<double, 5> amounts = CalculateAmounts(StrToFloat(ui->Edit1->text()));
     Label *const labels[] = {ui->Label2, ui->Label7, ui->Label8, ui->Label9, ui->Label10};
@@ -61,7 +61,7 @@ void TForm5::ShowAmounts()
         labels[line]->setText(formatFixed2(amounts[line]) + QString::fromUtf8(AmountLines[line].suffix));
 }
 
-bool TForm5::eventFilter(QObject *watched, QEvent *event)
+bool CalculatorWindow::eventFilter(QObject *watched, QEvent *event)
 {
     bool filtered = false;
     // An error in the key rule ends the key there: the field does not get it.
@@ -70,7 +70,7 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
     return filtered;
 }
 
-bool TForm5::filterEvent(QObject *watched, QEvent *event)
+bool CalculatorWindow::filterEvent(QObject *watched, QEvent *event)
 {
     if (watched != ui->Edit1)
         return Form::eventFilter(watched, event);

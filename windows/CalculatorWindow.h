@@ -4,19 +4,19 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TForm5;
+class CalculatorWindow;
 }
 
 // The drinks calculator: turns the euros typed into Edit1 into litres of drinks
 // and kilograms of bratwurst. Letters and blanks never reach the field; Enter
 // calculates like the button.
-class TForm5 : public Form
+class CalculatorWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm5(QWidget *owner = nullptr);
-    ~TForm5() override;
+    explicit CalculatorWindow(QWidget *owner = nullptr);
+    ~CalculatorWindow() override;
 
     // Key is one Windows-1252 character; setting it to 0 discards the key.
     void Edit1KeyPress(char &Key);
@@ -32,5 +32,5 @@ protected:
 private:
     void Button1Click(Sender);
 
-    Ui::TForm5 *ui;
+    Ui::CalculatorWindow *ui;
 };

@@ -6,9 +6,9 @@
 
 #include <QKeyEvent>
 
-TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
+FarewellDialog::FarewellDialog(QWidget *owner) : Form(owner), ui(new Ui::FarewellDialog)
 {
-    setObjectName(QStringLiteral("TForm6"));
+    setObjectName(QStringLiteral("Form6"));
     // A title bar without system menu, minimize or maximize. The close function
     // stays, so the window system's close (Alt+F4) reaches the dialog and counts
     // as Ja: a title bar asked for with no button at all would make Qt withdraw
@@ -20,26 +20,26 @@ TForm6::TForm6(QWidget *owner) : Form(owner), ui(new Ui::TForm6)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm6::createControls()
+void FarewellDialog::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->Image1, &Picture::clicked, this, &TForm6::Image1Click);
-    connectHandler(ui->Image2, &Picture::mouseMoved, this, &TForm6::Image2MouseMove);
+    connectHandler(ui->Image1, &Picture::clicked, this, &FarewellDialog::Image1Click);
+    connectHandler(ui->Image2, &Picture::mouseMoved, this, &FarewellDialog::Image2MouseMove);
     applyDesign();
     resize(460, 299);
 }
 
-TForm6::~TForm6()
+FarewellDialog::~FarewellDialog()
 {
     delete ui;
 }
 
-void TForm6::Image1Click(Sender)
+void FarewellDialog::Image1Click(Sender)
 {
     close();
 }
 
-void TForm6::Image2MouseMove(Sender, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
+void FarewellDialog::Image2MouseMove(Sender, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
     QWidget *nein = ui->Image2;
     const QRect area = ui->Panel1->geometry();
@@ -50,12 +50,12 @@ void TForm6::Image2MouseMove(Sender, Qt::MouseButtons, Qt::KeyboardModifiers, QP
     nein->move(area.left() + r2, nein->y());
 }
 
-void TForm6::formClose(CloseAction &)
+void FarewellDialog::formClose(CloseAction &)
 {
     setModalResult(mrRetry);
 }
 
-void TForm6::keyPressEvent(QKeyEvent *event)
+void FarewellDialog::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
         // No default or cancel button: Enter and Escape do nothing.

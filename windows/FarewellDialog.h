@@ -4,18 +4,18 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TForm6;
+class FarewellDialog;
 }
 
 // The farewell dialog. Its "Nein" cap jumps away from the pointer; every way of
 // closing it gives the result retry, which lets the hub close.
-class TForm6 : public Form
+class FarewellDialog : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm6(QWidget *owner = nullptr);
-    ~TForm6() override;
+    explicit FarewellDialog(QWidget *owner = nullptr);
+    ~FarewellDialog() override;
 
 protected:
     void createControls() override;
@@ -26,5 +26,5 @@ private:
     void Image1Click(Sender);
     void Image2MouseMove(Sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
 
-    Ui::TForm6 *ui;
+    Ui::FarewellDialog *ui;
 };

@@ -3,20 +3,20 @@
 
 #include "windows/InfoWindow.h"
 
-TForm2::TForm2(QWidget *owner) : Form(owner), ui(new Ui::TForm2)
+FridayWindow::FridayWindow(QWidget *owner) : Form(owner), ui(new Ui::FridayWindow)
 {
-    setObjectName(QStringLiteral("TForm2"));
+    setObjectName(QStringLiteral("Form2"));
     setWindowFlags(SystemMenuOnly);
     setWindowColour(buttonFaceColour());
 }
 
-void TForm2::createControls()
+void FridayWindow::createControls()
 {
     ui->setupUi(this);
     applyDesign();
 }
 
-TForm2::~TForm2()
+FridayWindow::~FridayWindow()
 {
     delete ui;
 }

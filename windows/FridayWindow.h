@@ -3,21 +3,21 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TForm2;
+class FridayWindow;
 }
 
 // The Friday poster: one picture, drawn unscaled and clipped to the client area.
-class TForm2 : public Form
+class FridayWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget *owner = nullptr);
-    ~TForm2() override;
+    explicit FridayWindow(QWidget *owner = nullptr);
+    ~FridayWindow() override;
 
 protected:
     void createControls() override;
 
 private:
-    Ui::TForm2 *ui;
+    Ui::FridayWindow *ui;
 };

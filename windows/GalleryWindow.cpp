@@ -8,30 +8,30 @@
 
 int GalleryIndex = 0;
 
-TForm8::TForm8(QWidget *owner) : Form(owner), ui(new Ui::TForm8), Timer1(new QTimer(this))
+GalleryWindow::GalleryWindow(QWidget *owner) : Form(owner), ui(new Ui::GalleryWindow), Timer1(new QTimer(this))
 {
-    setObjectName(QStringLiteral("TForm8"));
+    setObjectName(QStringLiteral("Form8"));
     setWindowColour(buttonFaceColour());
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
-    connectHandler(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
+    connectHandler(Timer1, &QTimer::timeout, this, &GalleryWindow::Timer1Timer);
     Timer1->start();
 }
 
-void TForm8::createControls()
+void GalleryWindow::createControls()
 {
     ui->setupUi(this);
     applyDesign();
     showPhotoOfIndex();
 }
 
-TForm8::~TForm8()
+GalleryWindow::~GalleryWindow()
 {
     delete ui;
 }
 
-Picture *TForm8::photo(int k)
+Picture *GalleryWindow::photo(int k)
 {
     ensureControls();
     Picture *const photos[] = {ui->Image2, ui->Image3, ui->Image4, ui->Image5,  ui->Image6,
@@ -39,7 +39,7 @@ Picture *TForm8::photo(int k)
     return photos[k - 1];
 }
 
-void TForm8::Timer1Timer(Sender)
+void GalleryWindow::Timer1Timer(Sender)
 {
     GalleryIndex = nextGalleryIndex(GalleryIndex);
     // A gallery that has not been shown yet shows the photograph of the index
@@ -48,7 +48,7 @@ void TForm8::Timer1Timer(Sender)
         showPhotoOfIndex();
 }
 
-void TForm8::showPhotoOfIndex()
+void GalleryWindow::showPhotoOfIndex()
 {
     // All ten flags change before the next repaint, so two photographs or none are never seen.
     for (int k = 1; k <= 10; ++k)

@@ -6,7 +6,7 @@
 class Picture;
 class QTimer;
 namespace Ui {
-class TForm8;
+class GalleryWindow;
 }
 
 // The photograph the gallery shows, 1 to 10, or 0 before the first tick. One for
@@ -16,13 +16,13 @@ extern int GalleryIndex;
 // The picture gallery: ten photographs inside a painted frame, one after the other
 // every two seconds. The slideshow runs from the window's creation on, also while
 // the window is hidden.
-class TForm8 : public Form
+class GalleryWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm8(QWidget *owner = nullptr);
-    ~TForm8() override;
+    explicit GalleryWindow(QWidget *owner = nullptr);
+    ~GalleryWindow() override;
 
     // Photograph k (1 to 10) in control Image(k+1).
     Picture *photo(int k);
@@ -36,6 +36,6 @@ protected:
 private:
     void showPhotoOfIndex();
 
-    Ui::TForm8 *ui;
+    Ui::GalleryWindow *ui;
     QTimer *Timer1;
 };

@@ -19,20 +19,20 @@
 #include <QUrl>
 #include <memory>
 
-TForm1::TForm1(QWidget *owner) : Form(owner), ui(new Ui::TForm1), Timer1(new QTimer(this))
+HubWindow::HubWindow(QWidget *owner) : Form(owner), ui(new Ui::HubWindow), Timer1(new QTimer(this))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    connectHandler(ui->Image3, &Picture::clicked, this, &TForm1::Image3Click);
-    connectHandler(ui->Image4, &Picture::clicked, this, &TForm1::Image4Click);
-    connectHandler(ui->Image5, &Picture::clicked, this, &TForm1::Image5Click);
-    connectHandler(ui->Image7, &Picture::clicked, this, &TForm1::Image7Click);
-    connectHandler(ui->Image6, &Picture::clicked, this, &TForm1::Image6Click);
-    connectHandler(ui->Image8, &Picture::clicked, this, &TForm1::Image8Click);
-    connectHandler(ui->Image9, &Picture::clicked, this, &TForm1::Image9Click);
-    connectHandler(ui->Image10, &Picture::clicked, this, &TForm1::Image10Click);
-    connectHandler(ui->Label3, &Label::clicked, this, &TForm1::Label3Click);
+    connectHandler(ui->Image3, &Picture::clicked, this, &HubWindow::Image3Click);
+    connectHandler(ui->Image4, &Picture::clicked, this, &HubWindow::Image4Click);
+    connectHandler(ui->Image5, &Picture::clicked, this, &HubWindow::Image5Click);
+    connectHandler(ui->Image7, &Picture::clicked, this, &HubWindow::Image7Click);
+    connectHandler(ui->Image6, &Picture::clicked, this, &HubWindow::Image6Click);
+    connectHandler(ui->Image8, &Picture::clicked, this, &HubWindow::Image8Click);
+    connectHandler(ui->Image9, &Picture::clicked, this, &HubWindow::Image9Click);
+    connectHandler(ui->Image10, &Picture::clicked, this, &HubWindow::Image10Click);
+    connectHandler(ui->Label3, &Label::clicked, this, &HubWindow::Label3Click);
     ui->Label3->setText(QStringLiteral(KIRMES_HOMEPAGE_HOST) + QLatin1Char(' '));
     // Designer files drop texts made of blanks only, so these two are set here.
     ui->Label2->setText(QString(5, QLatin1Char(' ')));
@@ -44,47 +44,47 @@ TForm1::TForm1(QWidget *owner) : Form(owner), ui(new Ui::TForm1), Timer1(new QTi
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connectHandler(Timer1, &QTimer::timeout, this, &HubWindow::Timer1Timer);
     Timer1->start();
 }
 
-TForm1::~TForm1()
+HubWindow::~HubWindow()
 {
     delete ui;
 }
 
-void TForm1::Image3Click(Sender) { Form2->showModeless(); }
-void TForm1::Image4Click(Sender) { Form2->showModeless(); }
-void TForm1::Image5Click(Sender) { Form3->showModeless(); }
-void TForm1::Image7Click(Sender) { Form4->showModeless(); }
-void TForm1::Image6Click(Sender) { Form5->showModeless(); }
-void TForm1::Image8Click(Sender) { Form7->showModeless(); }
-void TForm1::Image10Click(Sender) { Form8->showModeless(); }
+void HubWindow::Image3Click(Sender) { Form2->showModeless(); }
+void HubWindow::Image4Click(Sender) { Form2->showModeless(); }
+void HubWindow::Image5Click(Sender) { Form3->showModeless(); }
+void HubWindow::Image7Click(Sender) { Form4->showModeless(); }
+void HubWindow::Image6Click(Sender) { Form5->showModeless(); }
+void HubWindow::Image8Click(Sender) { Form7->showModeless(); }
+void HubWindow::Image10Click(Sender) { Form8->showModeless(); }
 
-void TForm1::Image9Click(Sender)
+void HubWindow::Image9Click(Sender)
 {
     const int noted = Screen::instance().cursor();
     {
         // The game window lives exactly as long as its modal display.
-        std::unique_ptr<TSwatForm> game(new TSwatForm(this));
+        std::unique_ptr<GameWindow> game(new GameWindow(this));
         SwatForm = game.get();
         game->showModal();
     }
     Screen::instance().setCursor(noted);
 }
 
-void TForm1::Label3Click(Sender)
+void HubWindow::Label3Click(Sender)
 {
     // Whether a browser could be started is not looked at.
     QDesktopServices::openUrl(QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)));
 }
 
-void TForm1::Timer1Timer(Sender)
+void HubWindow::Timer1Timer(Sender)
 {
     ui->Label6->setText(CountdownText(currentLocalDateTime(), FairStart));
 }
 
-bool TForm1::formCloseQuery()
+bool HubWindow::formCloseQuery()
 {
     return Form6->showModal() == mrRetry;
 }

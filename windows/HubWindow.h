@@ -5,19 +5,19 @@
 
 class QTimer;
 namespace Ui {
-class TForm1;
+class HubWindow;
 }
 
 // The hub: a fixed composition of pictures on white. Its pictures open the other
 // windows, its link label the fair's homepage, and its countdown ticks every
 // second. Its close request asks the farewell dialog first.
-class TForm1 : public Form
+class HubWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *owner = nullptr);
-    ~TForm1() override;
+    explicit HubWindow(QWidget *owner = nullptr);
+    ~HubWindow() override;
 
 protected:
     bool formCloseQuery() override;
@@ -34,6 +34,6 @@ private:
     void Label3Click(Sender);
     void Timer1Timer(Sender);
 
-    Ui::TForm1 *ui;
+    Ui::HubWindow *ui;
     QTimer *Timer1;
 };

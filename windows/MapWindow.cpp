@@ -9,27 +9,27 @@
 
 #include <QScopeGuard>
 
-TForm7::TForm7(QWidget *owner) : Form(owner), ui(new Ui::TForm7), printer(std::make_unique<MapPrinter>())
+MapWindow::MapWindow(QWidget *owner) : Form(owner), ui(new Ui::MapWindow), printer(std::make_unique<MapPrinter>())
 {
-    setObjectName(QStringLiteral("TForm7"));
+    setObjectName(QStringLiteral("Form7"));
     setWindowFlags(SystemMenuOnly);
     setWindowColour(Qt::white);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form7.Icon")));
 }
 
-void TForm7::createControls()
+void MapWindow::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &TForm7::Button1Click);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &MapWindow::Button1Click);
     applyDesign();
 }
 
-TForm7::~TForm7()
+MapWindow::~MapWindow()
 {
     delete ui;
 }
 
-void TForm7::Button1Click(Sender)
+void MapWindow::Button1Click(Sender)
 {
     // The hourglass comes once the document has begun; a document that cannot
     // begin leaves the cursor as it was. After it has begun, whatever happens,

@@ -7,18 +7,18 @@
 
 class MapPrinter;
 namespace Ui {
-class TForm7;
+class MapWindow;
 }
 
 // The directions map. Its button prints the one-page handout (programme, map and
 // directions) on the system's default printer.
-class TForm7 : public Form
+class MapWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm7(QWidget *owner = nullptr);
-    ~TForm7() override;
+    explicit MapWindow(QWidget *owner = nullptr);
+    ~MapWindow() override;
 
 protected:
     void createControls() override;
@@ -26,6 +26,6 @@ protected:
 private:
     void Button1Click(Sender);
 
-    Ui::TForm7 *ui;
+    Ui::MapWindow *ui;
     std::unique_ptr<MapPrinter> printer;
 };

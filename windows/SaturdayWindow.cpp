@@ -3,20 +3,20 @@
 
 #include "windows/InfoWindow.h"
 
-TForm3::TForm3(QWidget *owner) : Form(owner), ui(new Ui::TForm3)
+SaturdayWindow::SaturdayWindow(QWidget *owner) : Form(owner), ui(new Ui::SaturdayWindow)
 {
-    setObjectName(QStringLiteral("TForm3"));
+    setObjectName(QStringLiteral("Form3"));
     setWindowFlags(SystemMenuOnly);
     setWindowColour(buttonFaceColour());
 }
 
-void TForm3::createControls()
+void SaturdayWindow::createControls()
 {
     ui->setupUi(this);
     applyDesign();
 }
 
-TForm3::~TForm3()
+SaturdayWindow::~SaturdayWindow()
 {
     delete ui;
 }

@@ -3,21 +3,21 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TForm3;
+class SaturdayWindow;
 }
 
 // The Saturday poster: one picture, drawn unscaled and clipped to the client area.
-class TForm3 : public Form
+class SaturdayWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget *owner = nullptr);
-    ~TForm3() override;
+    explicit SaturdayWindow(QWidget *owner = nullptr);
+    ~SaturdayWindow() override;
 
 protected:
     void createControls() override;
 
 private:
-    Ui::TForm3 *ui;
+    Ui::SaturdayWindow *ui;
 };

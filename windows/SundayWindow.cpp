@@ -4,21 +4,21 @@
 #include "assets/AssetCatalogue.h"
 #include "windows/InfoWindow.h"
 
-TForm4::TForm4(QWidget *owner) : Form(owner), ui(new Ui::TForm4)
+SundayWindow::SundayWindow(QWidget *owner) : Form(owner), ui(new Ui::SundayWindow)
 {
-    setObjectName(QStringLiteral("TForm4"));
+    setObjectName(QStringLiteral("Form4"));
     setWindowFlags(SystemMenuOnly);
     setWindowColour(buttonFaceColour());
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form4.Icon")));
 }
 
-void TForm4::createControls()
+void SundayWindow::createControls()
 {
     ui->setupUi(this);
     applyDesign();
 }
 
-TForm4::~TForm4()
+SundayWindow::~SundayWindow()
 {
     delete ui;
 }

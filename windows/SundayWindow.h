@@ -3,21 +3,21 @@
 #include "platform/Form.h"
 
 namespace Ui {
-class TForm4;
+class SundayWindow;
 }
 
 // The Sunday poster: one picture, drawn unscaled and clipped to the client area.
-class TForm4 : public Form
+class SundayWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm4(QWidget *owner = nullptr);
-    ~TForm4() override;
+    explicit SundayWindow(QWidget *owner = nullptr);
+    ~SundayWindow() override;
 
 protected:
     void createControls() override;
 
 private:
-    Ui::TForm4 *ui;
+    Ui::SundayWindow *ui;
 };

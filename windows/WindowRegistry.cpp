@@ -1,10 +1,10 @@
 #include "windows/WindowRegistry.h"
 
-TForm1 *Form1 = nullptr;
-TForm2 *Form2 = nullptr;
-TForm3 *Form3 = nullptr;
-TForm4 *Form4 = nullptr;
-TForm5 *Form5 = nullptr;
-TForm6 *Form6 = nullptr;
-TForm7 *Form7 = nullptr;
-TForm8 *Form8 = nullptr;
+HubWindow *Form1 = nullptr;
+FridayWindow *Form2 = nullptr;
+SaturdayWindow *Form3 = nullptr;
+SundayWindow *Form4 = nullptr;
+CalculatorWindow *Form5 = nullptr;
+FarewellDialog *Form6 = nullptr;
+MapWindow *Form7 = nullptr;
+GalleryWindow *Form8 = nullptr;
