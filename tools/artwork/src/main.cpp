@@ -1,9 +1,11 @@
 // Draws every picture, cursor and icon of Kirmes and writes them, in the
 // formats the program carries, to one folder: each picture, bitmap and cursor
-// also drawn at twice the pixels, and the map for print. Also writes a contact
-// sheet of the catalogue and one of the sharper set beside it (`-2x.png`).
+// also drawn at twice the pixels, and the map for print. Given a second
+// folder, also draws into it what is there to look at: a contact sheet of the
+// catalogue (contact-sheet.png), one of the sharper set (contact-sheet-2x.png)
+// and the hub as the program composes it at 1x and 2x (hub.png, hub-2x.png).
 //
-//   kirmes-artwork <assets folder> <contact sheet png>
+//   kirmes-artwork <assets folder> [<sheets folder>]
 
 #include "formats.h"
 #include "paint.h"
@@ -45,6 +47,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+// A contact sheet or preview, into the sheets folder.
+void writeSheet(const QString &folder, const QString &name, const QImage &image)
+{
+    if (!image.save(folder + "/" + name, "PNG"))
+        throw std::runtime_error(("cannot write " + folder + "/" + name).toStdString());
 }
 
 bool hasComment(const QByteArray &jpeg)
@@ -96,13 +105,15 @@ QImage sheetPicture(const QImage &img, QSize most, QPointF anchor = {0.5, 0.5})
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kirmes-artwork <assets folder> <contact sheet png>\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: kirmes-artwork <assets folder> [<sheets folder>]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString sheetPath = QString::fromLocal8Bit(argv[2]);
+    const QString sheetDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(outDir);
+    if (!sheetDir.isEmpty())
+        QDir().mkpath(sheetDir);
     loadFonts();
 
     const auto P = JpegMode::Progressive;
@@ -217,18 +228,17 @@ int main(int argc, char **argv)
         writeSmall(sheet, "MaletDown.cur", makeMaletDown(32), "CUR 32x32 1bpp, hot 17,10");
 
         written = sheet.size() + 4; // the icon stands for five files
-        if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
-            composeHubPreview(pictures).save(sheetPath + ".hub.png", "PNG");
-        const QImage contact = drawContactSheet(sheet);
-        if (!contact.save(sheetPath, "PNG"))
-            throw std::runtime_error("cannot write contact sheet");
+        if (!sheetDir.isEmpty()) {
+            writeSheet(sheetDir, "contact-sheet.png", drawContactSheet(sheet));
+            writeSheet(sheetDir, "hub.png", composeHubPreview(pictures));
+        }
 
         // The same drawings at twice the pixels; the sheet shows them pixel for pixel.
         QVector<SheetEntry> sheet2x;
         setDrawingScale(highDensity);
         const QMap<QString, QImage> sharp = drawPictures();
-        if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
-            composeHubPreview(sharp).save(sheetPath + ".hub-2x.png", "PNG");
+        if (!sheetDir.isEmpty())
+            writeSheet(sheetDir, "hub-2x.png", composeHubPreview(sharp));
         qint64 sharpBytes = 0;
         for (const JpegAsset &a : jpegs) {
             const QImage img = sharp.value(a.key);
@@ -263,17 +273,15 @@ int main(int argc, char **argv)
                         QString("JPEG baseline q%1, 2233x1323").arg(printQuality), printBytes.size()});
         std::printf("print map: %lld bytes, quality %d\n", static_cast<long long>(printBytes.size()), printQuality);
 
-        QString sheet2xPath = sheetPath;
-        if (sheet2xPath.endsWith(".png"))
-            sheet2xPath.chop(4);
-        sheet2xPath += "-2x.png";
-        if (!drawContactSheet(sheet2x).save(sheet2xPath, "PNG"))
-            throw std::runtime_error("cannot write the 2x contact sheet");
+        if (!sheetDir.isEmpty())
+            writeSheet(sheetDir, "contact-sheet-2x.png", drawContactSheet(sheet2x));
         written += sheet2x.size();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kirmes-artwork: %s\n", e.what());
         return 1;
     }
     std::printf("wrote %lld assets to %s\n", static_cast<long long>(written), qPrintable(outDir));
+    if (!sheetDir.isEmpty())
+        std::printf("contact sheets and hub previews in %s\n", qPrintable(sheetDir));
     return 0;
 }
