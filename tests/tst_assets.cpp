@@ -82,15 +82,66 @@ void verifyStoredJpeg(const QByteArray &bytes, QSize size, bool progressive, qsi
     QCOMPARE(bytes.size() - segments.endOfImage, trailing);
 }
 
-// The pictures whose stored bytes go on after their end-of-image marker.
-int trailingBytes(const QString &key)
+// How the program stores its pictures, as assets/stored-layout.txt says and the
+// artwork generator draws them: the data of all of them together, and the
+// pictures of fixed length, whose stored bytes go on after their end-of-image
+// marker.
+struct StoredLayout
 {
-    static const QHash<QString, int> trailing = {
-        {"Form1.Image2", 52552}, {"Form1.Image9", 34826}, {"Form2.Image1", 16799}, {"Form5.Image1", 775},
-        {"Form7.Image1", 2725},  {"Form8.Image2", 4271},  {"Form8.Image4", 2625},  {"Form8.Image5", 935},
-        {"Form8.Image6", 554},   {"Form8.Image7", 2594},  {"Form8.Image8", 1027},
+    struct Fixed
+    {
+        qsizetype imageBytes = 0; // up to and with the end-of-image marker
+        qsizetype trailing = 0;
     };
-    return trailing.value(key, 0);
+    qsizetype total = 0;
+    QMap<QString, Fixed> fixed;
+    QString error; // what could not be read
+};
+
+// Lines of "total <bytes>" and "filler <key> <image bytes> <filler bytes>";
+// those starting with '#' and empty ones are left out.
+StoredLayout readStoredLayout()
+{
+    StoredLayout layout;
+    QFile file(QStringLiteral(KIRMES_ASSETS_DIR "/stored-layout.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        layout.error = file.fileName() + QStringLiteral(": ") + file.errorString();
+        return layout;
+    }
+    for (int number = 1; !file.atEnd(); ++number) {
+        const QString line = QString::fromUtf8(file.readLine()).simplified();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '));
+        const auto count = [&](int i) {
+            bool ok = false;
+            const qsizetype n = i < fields.size() ? fields[i].toLongLong(&ok) : 0;
+            return ok && n > 0 ? n : 0;
+        };
+        if (fields[0] == QLatin1String("total") && fields.size() == 2 && count(1) && !layout.total) {
+            layout.total = count(1);
+        } else if (fields[0] == QLatin1String("filler") && fields.size() == 4 && count(2) && count(3)
+                   && !layout.fixed.contains(fields[1])) {
+            layout.fixed.insert(fields[1], {count(2), count(3)});
+        } else {
+            layout.error = QStringLiteral("%1:%2: not understood: %3").arg(file.fileName()).arg(number).arg(line);
+            return layout;
+        }
+    }
+    if (!layout.total)
+        layout.error = file.fileName() + QStringLiteral(": no total");
+    return layout;
+}
+
+const StoredLayout &storedLayout()
+{
+    static const StoredLayout layout = readStoredLayout();
+    return layout;
+}
+
+qsizetype trailingBytes(const QString &key)
+{
+    return storedLayout().fixed.value(key).trailing;
 }
 
 // The asset list the build embeds from: its file names, comment lines left out.
@@ -127,6 +178,7 @@ class AssetTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void everyListedFileIsEmbeddedUnderItsKey();
     void windowPictures_data();
     void windowPictures();
@@ -150,6 +202,12 @@ private slots:
     void picturesDecodedAheadAreDecodedOnce();
     void iconsDecodedAheadAreTheIconsDecodedOnTheSpot();
 };
+
+// The pictures are held to the stored layout; without it there is nothing to hold them to.
+void AssetTest::initTestCase()
+{
+    QVERIFY2(storedLayout().error.isEmpty(), qPrintable(storedLayout().error));
+}
 
 void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
 {
@@ -321,15 +379,10 @@ void AssetTest::badVersionsRaiseTheSameErrors()
 void AssetTest::trailingBytesChangeNothing_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("imageBytes");
-    struct Row { const char *key; int imageBytes; };
-    const Row rows[] = {
-        {"Form1.Image2", 11559}, {"Form1.Image9", 7487},  {"Form2.Image1", 135389}, {"Form5.Image1", 32399},
-        {"Form7.Image1", 59514}, {"Form8.Image2", 15623}, {"Form8.Image4", 18173},  {"Form8.Image5", 13545},
-        {"Form8.Image6", 12335}, {"Form8.Image7", 16003}, {"Form8.Image8", 13662},
-    };
-    for (const Row &row : rows)
-        QTest::newRow(row.key) << QString(row.key) << row.imageBytes;
+    QTest::addColumn<qsizetype>("imageBytes");
+    const auto &fixed = storedLayout().fixed;
+    for (auto picture = fixed.cbegin(); picture != fixed.cend(); ++picture)
+        QTest::newRow(qPrintable(picture.key())) << picture.key() << picture->imageBytes;
 }
 
 // The picture ends at its first end-of-image marker, after exactly the stored
@@ -337,10 +390,11 @@ void AssetTest::trailingBytesChangeNothing_data()
 void AssetTest::trailingBytesChangeNothing()
 {
     QFETCH(QString, key);
-    QFETCH(int, imageBytes);
+    QFETCH(qsizetype, imageBytes);
     const QByteArray whole = AssetCatalogue::data(key);
-    QCOMPARE(walk(whole).endOfImage, qsizetype(imageBytes));
-    QCOMPARE(whole.size(), qsizetype(imageBytes + trailingBytes(key)));
+    QVERIFY2(!whole.isEmpty(), qPrintable(key));
+    QCOMPARE(walk(whole).endOfImage, imageBytes);
+    QCOMPARE(whole.size(), imageBytes + trailingBytes(key));
     QCOMPARE(Jpeg::decode(whole.left(imageBytes)), Jpeg::decode(whole));
 }
 
@@ -356,7 +410,7 @@ void AssetTest::storedPictureDataAddsUp()
         }
     }
     QCOMPARE(pictures, 33);
-    QCOMPARE(total, qsizetype(899989));
+    QCOMPARE(total, storedLayout().total);
 }
 
 void AssetTest::damagedPicturesRaiseTheDecoderNumber_data()

@@ -1,9 +1,13 @@
 // Draws every picture, cursor and icon of Kirmes and writes them, in the
 // formats the program carries, to one folder: each picture, bitmap and cursor
-// also drawn at twice the pixels, and the map for print. Also writes a contact
-// sheet of the catalogue and one of the sharper set beside it (`-2x.png`).
+// also drawn at twice the pixels, and the map for print. Given a second
+// folder, also draws into it what is there to look at: a contact sheet of the
+// catalogue (contact-sheet.png), one of the sharper set (contact-sheet-2x.png)
+// and the hub as the program composes it at 1x and 2x (hub.png, hub-2x.png).
+// The stored layout (assets/stored-layout.txt) gives the total of the
+// pictures' data and the pictures of fixed length with filler after them.
 //
-//   kirmes-artwork <assets folder> <contact sheet png>
+//   kirmes-artwork <stored layout> <assets folder> [<sheets folder>]
 
 #include "formats.h"
 #include "paint.h"
@@ -12,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -22,12 +27,53 @@ struct JpegAsset {
     QString key;
     QSize size;
     JpegMode mode;
-    int trailing;
-    int imageBytes; // up to and with the end-of-image marker; 0 where the length is free
+    int trailing = 0;
+    int imageBytes = 0; // up to and with the end-of-image marker; 0 where the length is free
 };
 
-// The stored picture data of all 33 pictures, filler included, as the program carries it.
-constexpr qint64 totalPictureBytes = 899989;
+// How the program stores its pictures: the data of all of them, filler
+// included, and the pictures of fixed length, by key.
+struct StoredLayout {
+    qint64 total = 0;
+    struct Fixed {
+        int imageBytes;
+        int trailing;
+    };
+    QMap<QString, Fixed> fixed;
+};
+
+// Reads lines of "total <bytes>" (once) and "filler <key> <image bytes>
+// <filler bytes>"; lines starting with '#' and empty ones are left out.
+StoredLayout readStoredLayout(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(("cannot read " + path).toStdString());
+    StoredLayout layout;
+    for (int number = 1; !file.atEnd(); ++number) {
+        const QString line = QString::fromUtf8(file.readLine()).simplified();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList fields = line.split(' ');
+        const auto count = [&](int i) {
+            bool ok = false;
+            const int n = i < fields.size() ? fields[i].toInt(&ok) : 0;
+            return ok && n > 0 ? n : 0;
+        };
+        if (fields[0] == "total" && fields.size() == 2 && count(1) && !layout.total) {
+            layout.total = count(1);
+        } else if (fields[0] == "filler" && fields.size() == 4 && count(2) && count(3)
+                   && !layout.fixed.contains(fields[1])) {
+            layout.fixed.insert(fields[1], {count(2), count(3)});
+        } else {
+            throw std::runtime_error(QString("%1:%2: not understood: %3").arg(path).arg(number).arg(line)
+                                         .toStdString());
+        }
+    }
+    if (!layout.total)
+        throw std::runtime_error(("no total in " + path).toStdString());
+    return layout;
+}
 
 // The picture that takes up what the others leave of the total.
 const QString balancingPicture = "Form1.Image1";
@@ -45,6 +91,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+// A contact sheet or preview, into the sheets folder.
+void writeSheet(const QString &folder, const QString &name, const QImage &image)
+{
+    if (!image.save(folder + "/" + name, "PNG"))
+        throw std::runtime_error(("cannot write " + folder + "/" + name).toStdString());
 }
 
 bool hasComment(const QByteArray &jpeg)
@@ -96,43 +149,56 @@ QImage sheetPicture(const QImage &img, QSize most, QPointF anchor = {0.5, 0.5})
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kirmes-artwork <assets folder> <contact sheet png>\n");
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: kirmes-artwork <stored layout> <assets folder> [<sheets folder>]\n");
         return 2;
     }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString sheetPath = QString::fromLocal8Bit(argv[2]);
+    const QString layoutPath = QString::fromLocal8Bit(argv[1]);
+    const QString outDir = QString::fromLocal8Bit(argv[2]);
+    const QString sheetDir = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QDir().mkpath(outDir);
+    if (!sheetDir.isEmpty())
+        QDir().mkpath(sheetDir);
     loadFonts();
 
     const auto P = JpegMode::Progressive;
     const auto B = JpegMode::Baseline;
-    // Image lengths and trailing byte counts are those of the pictures as the program stores them.
-    const QVector<JpegAsset> jpegs{
-        {"Form1.Image1", {591, 523}, P, 0, 0},          {"Form1.Image2", {476, 371}, P, 52552, 11559},
-        {"Form1.Image3", {142, 70}, P, 0, 0},           {"Form1.Image4", {87, 126}, P, 0, 0},
-        {"Form1.Image5", {130, 140}, P, 0, 0},          {"Form1.Image6", {78, 255}, P, 0, 0},
-        {"Form1.Image7", {162, 157}, P, 0, 0},          {"Form1.Image8", {78, 105}, P, 0, 0},
-        {"Form1.Image9", {81, 108}, P, 34826, 7487},    {"Form1.Image10", {67, 56}, B, 0, 0},
-        {"Form2.Image1", {445, 334}, P, 16799, 135389}, {"Form3.Image1", {457, 342}, P, 0, 0},
-        {"Form4.Image1", {584, 397}, P, 0, 0},          {"Form5.Image1", {614, 460}, P, 775, 32399},
-        {"Form6.Image1", {94, 98}, P, 0, 0},            {"Form6.Image2", {94, 98}, P, 0, 0},
-        {"Form6.Image3", {252, 47}, P, 0, 0},           {"Form6.Image4", {97, 71}, P, 0, 0},
-        {"Form7.Image1", {638, 378}, B, 2725, 59514},   {"Form8.Image1", {384, 323}, B, 0, 0},
-        {"Form8.Image2", {320, 240}, B, 4271, 15623},   {"Form8.Image3", {320, 240}, B, 0, 0},
-        {"Form8.Image4", {320, 240}, B, 2625, 18173},   {"Form8.Image5", {320, 240}, B, 935, 13545},
-        {"Form8.Image6", {320, 240}, B, 554, 12335},    {"Form8.Image7", {320, 240}, B, 2594, 16003},
-        {"Form8.Image8", {320, 240}, B, 1027, 13662},   {"Form8.Image9", {320, 240}, B, 0, 0},
-        {"Form8.Image10", {320, 240}, B, 0, 0},         {"Form8.Image11", {320, 240}, B, 0, 0},
-        {"SwatForm.Image1", {272, 217}, P, 0, 0},       {"SwatForm.GameOverImage", {181, 169}, P, 0, 0},
-        {"SwatForm.Image2", {104, 21}, P, 0, 0},
+    QVector<JpegAsset> jpegs{
+        {"Form1.Image1", {591, 523}, P},   {"Form1.Image2", {476, 371}, P},   {"Form1.Image3", {142, 70}, P},
+        {"Form1.Image4", {87, 126}, P},    {"Form1.Image5", {130, 140}, P},   {"Form1.Image6", {78, 255}, P},
+        {"Form1.Image7", {162, 157}, P},   {"Form1.Image8", {78, 105}, P},    {"Form1.Image9", {81, 108}, P},
+        {"Form1.Image10", {67, 56}, B},    {"Form2.Image1", {445, 334}, P},   {"Form3.Image1", {457, 342}, P},
+        {"Form4.Image1", {584, 397}, P},   {"Form5.Image1", {614, 460}, P},   {"Form6.Image1", {94, 98}, P},
+        {"Form6.Image2", {94, 98}, P},     {"Form6.Image3", {252, 47}, P},    {"Form6.Image4", {97, 71}, P},
+        {"Form7.Image1", {638, 378}, B},   {"Form8.Image1", {384, 323}, B},   {"Form8.Image2", {320, 240}, B},
+        {"Form8.Image3", {320, 240}, B},   {"Form8.Image4", {320, 240}, B},   {"Form8.Image5", {320, 240}, B},
+        {"Form8.Image6", {320, 240}, B},   {"Form8.Image7", {320, 240}, B},   {"Form8.Image8", {320, 240}, B},
+        {"Form8.Image9", {320, 240}, B},   {"Form8.Image10", {320, 240}, B},  {"Form8.Image11", {320, 240}, B},
+        {"SwatForm.Image1", {272, 217}, P}, {"SwatForm.GameOverImage", {181, 169}, P},
+        {"SwatForm.Image2", {104, 21}, P},
     };
-
-    QMap<QString, QImage> pictures = drawPictures();
 
     QVector<SheetEntry> sheet;
     qint64 written = 0;
     try {
+        // Image lengths and trailing byte counts as the program stores the pictures.
+        const StoredLayout layout = readStoredLayout(layoutPath);
+        const qint64 totalPictureBytes = layout.total;
+        for (JpegAsset &a : jpegs) {
+            const auto fixed = layout.fixed.constFind(a.key);
+            if (fixed != layout.fixed.cend()) {
+                a.imageBytes = fixed->imageBytes;
+                a.trailing = fixed->trailing;
+            }
+        }
+        for (const QString &key : layout.fixed.keys())
+            if (std::none_of(jpegs.cbegin(), jpegs.cend(), [&](const JpegAsset &a) { return a.key == key; }))
+                throw std::runtime_error(("the stored layout names " + key + ", which is no picture").toStdString());
+        if (layout.fixed.contains(balancingPicture))
+            throw std::runtime_error("the stored layout fixes the length of " + balancingPicture.toStdString()
+                                     + ", which makes up the total");
+
+        const QMap<QString, QImage> pictures = drawPictures();
         for (const JpegAsset &a : jpegs) {
             const QImage img = pictures.value(a.key);
             if (img.size() != a.size)
@@ -217,18 +283,17 @@ int main(int argc, char **argv)
         writeSmall(sheet, "MaletDown.cur", makeMaletDown(32), "CUR 32x32 1bpp, hot 17,10");
 
         written = sheet.size() + 4; // the icon stands for five files
-        if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
-            composeHubPreview(pictures).save(sheetPath + ".hub.png", "PNG");
-        const QImage contact = drawContactSheet(sheet);
-        if (!contact.save(sheetPath, "PNG"))
-            throw std::runtime_error("cannot write contact sheet");
+        if (!sheetDir.isEmpty()) {
+            writeSheet(sheetDir, "contact-sheet.png", drawContactSheet(sheet));
+            writeSheet(sheetDir, "hub.png", composeHubPreview(pictures));
+        }
 
         // The same drawings at twice the pixels; the sheet shows them pixel for pixel.
         QVector<SheetEntry> sheet2x;
         setDrawingScale(highDensity);
         const QMap<QString, QImage> sharp = drawPictures();
-        if (qEnvironmentVariableIsSet("ARTWORK_PREVIEW"))
-            composeHubPreview(sharp).save(sheetPath + ".hub-2x.png", "PNG");
+        if (!sheetDir.isEmpty())
+            writeSheet(sheetDir, "hub-2x.png", composeHubPreview(sharp));
         qint64 sharpBytes = 0;
         for (const JpegAsset &a : jpegs) {
             const QImage img = sharp.value(a.key);
@@ -263,17 +328,15 @@ int main(int argc, char **argv)
                         QString("JPEG baseline q%1, 2233x1323").arg(printQuality), printBytes.size()});
         std::printf("print map: %lld bytes, quality %d\n", static_cast<long long>(printBytes.size()), printQuality);
 
-        QString sheet2xPath = sheetPath;
-        if (sheet2xPath.endsWith(".png"))
-            sheet2xPath.chop(4);
-        sheet2xPath += "-2x.png";
-        if (!drawContactSheet(sheet2x).save(sheet2xPath, "PNG"))
-            throw std::runtime_error("cannot write the 2x contact sheet");
+        if (!sheetDir.isEmpty())
+            writeSheet(sheetDir, "contact-sheet-2x.png", drawContactSheet(sheet2x));
         written += sheet2x.size();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kirmes-artwork: %s\n", e.what());
         return 1;
     }
     std::printf("wrote %lld assets to %s\n", static_cast<long long>(written), qPrintable(outDir));
+    if (!sheetDir.isEmpty())
+        std::printf("contact sheets and hub previews in %s\n", qPrintable(sheetDir));
     return 0;
 }

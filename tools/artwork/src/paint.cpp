@@ -536,312 +536,419 @@ void paintGuitar(QPainter &p, const QTransform &frame, QColor wood)
     p.restore();
 }
 
+// A person's measures, worked out from the head: what the steps of
+// paintPerson share.
+struct Figure {
+    explicit Figure(const Person &person)
+        : m(person), r(person.r), h(person.head), shirtDark(person.shirt.darker(150)),
+          skinDark(person.skin.darker(125)), waist(h + QPointF(0, 5.0 * r)), shL(h + QPointF(-1.6 * r, 1.9 * r)),
+          shR(h + QPointF(1.6 * r, 1.9 * r)), leftUp(person.arms == 2 || person.arms == 6),
+          rightUp(person.arms == 1 || person.arms == 2)
+    {
+    }
+    const Person &m;
+    double r;  // head radius
+    QPointF h; // centre of the head
+    QColor shirtDark;
+    QColor skinDark;
+    QPointF waist;
+    QPointF shL, shR; // the shoulders
+    bool leftUp, rightUp; // arms raised
+};
+
+void limb(QPainter &p, QPointF a, QPointF b, double width, QColor c)
+{
+    QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.drawLine(a, b);
+    p.setPen(Qt::NoPen);
+}
+
+// Legs and shoes; in costume bare knees and white knee socks, and the leather
+// shorts of the lederhosen.
+void paintLegs(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QColor legColour = m.costume ? m.skin.darker(105) : m.trousers;
+    limb(p, h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, legColour);
+    limb(p, h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, legColour.darker(115));
+    if (m.costume) {
+        // white knee socks and black shoes
+        limb(p, h + QPointF(-0.85 * r, 8.4 * r), h + QPointF(-0.9 * r, 9.8 * r), 1.15 * r, QColor(245, 245, 240));
+        limb(p, h + QPointF(0.85 * r, 8.4 * r), h + QPointF(0.9 * r, 9.8 * r), 1.15 * r, QColor(235, 235, 230));
+    }
+    p.setBrush(QColor(25, 20, 20));
+    p.drawEllipse(h + QPointF(-1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
+    p.drawEllipse(h + QPointF(1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
+    if (m.costume == 2) {
+        QPainterPath shorts;
+        shorts.addRoundedRect(QRectF(h + QPointF(-1.65 * r, 5.2 * r), QSizeF(3.3 * r, 2.6 * r)), 0.3 * r, 0.3 * r);
+        p.fillPath(shorts, QColor(110, 75, 40));
+    }
+}
+
+// A raised arm (side -1 left, 1 right): the sleeve up to the elbow, the bare
+// forearm, an open hand.
+void paintRaisedArm(QPainter &p, const Figure &f, double side)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QPointF elbow = h + QPointF(side * 2.6 * r, -0.4 * r);
+    const QPointF wrist = h + QPointF(side * 2.42 * r, -2.45 * r);
+    limb(p, side < 0 ? f.shL : f.shR, elbow, 0.75 * r, f.m.shirt);
+    limb(p, elbow, wrist, 0.55 * r, f.m.skin);
+    paintHand(p, wrist, wrist - elbow, h, r, f.m.skin, Hand::Open);
+}
+
+// The torso in its shirt, lit from the left.
+void paintTorso(QPainter &p, const Figure &f)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    QPainterPath body;
+    body.moveTo(h + QPointF(-0.5 * r, 0.9 * r));
+    body.cubicTo(h + QPointF(-1.4 * r, 1.2 * r), h + QPointF(-2.0 * r, 1.4 * r), h + QPointF(-2.0 * r, 2.4 * r));
+    body.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
+    body.lineTo(h + QPointF(1.6 * r, 6.0 * r));
+    body.lineTo(h + QPointF(2.0 * r, 2.4 * r));
+    body.cubicTo(h + QPointF(2.0 * r, 1.4 * r), h + QPointF(1.4 * r, 1.2 * r), h + QPointF(0.5 * r, 0.9 * r));
+    body.closeSubpath();
+    QLinearGradient bg(h + QPointF(-2 * r, 0), h + QPointF(2 * r, 0));
+    bg.setColorAt(0, f.m.shirt.lighter(115));
+    bg.setColorAt(0.6, f.m.shirt);
+    bg.setColorAt(1, f.shirtDark);
+    p.setBrush(bg);
+    p.drawPath(body);
+}
+
+// What is worn over the shirt: the dirndl or the braces of the lederhosen, and
+// the high-visibility vest.
+void paintClothes(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    if (m.costume == 1) {
+        // dirndl: bodice over the blouse, wide skirt and apron
+        QPainterPath skirt;
+        skirt.moveTo(h + QPointF(-1.5 * r, 4.6 * r));
+        skirt.lineTo(h + QPointF(1.5 * r, 4.6 * r));
+        skirt.lineTo(h + QPointF(2.6 * r, 8.6 * r));
+        skirt.lineTo(h + QPointF(-2.6 * r, 8.6 * r));
+        skirt.closeSubpath();
+        p.fillPath(skirt, m.shirt.darker(130));
+        QPainterPath apron;
+        apron.moveTo(h + QPointF(-0.8 * r, 4.6 * r));
+        apron.lineTo(h + QPointF(0.8 * r, 4.6 * r));
+        apron.lineTo(h + QPointF(1.1 * r, 8.2 * r));
+        apron.lineTo(h + QPointF(-1.1 * r, 8.2 * r));
+        apron.closeSubpath();
+        p.fillPath(apron, QColor(250, 245, 235));
+        p.fillRect(QRectF(h + QPointF(-1.7 * r, 1.3 * r), QSizeF(3.4 * r, 1.1 * r)), QColor(250, 250, 250));
+    } else if (m.costume == 2) {
+        // white shirt with braces
+        p.setPen(QPen(QColor(90, 60, 30), 0.35 * r));
+        p.drawLine(h + QPointF(-0.9 * r, 1.3 * r), h + QPointF(-0.9 * r, 5.6 * r));
+        p.drawLine(h + QPointF(0.9 * r, 1.3 * r), h + QPointF(0.9 * r, 5.6 * r));
+        p.drawLine(h + QPointF(-0.9 * r, 3.0 * r), h + QPointF(0.9 * r, 3.0 * r));
+        p.setPen(Qt::NoPen);
+    }
+    if (m.vest) {
+        QPainterPath vest;
+        vest.moveTo(h + QPointF(-1.9 * r, 1.8 * r));
+        vest.lineTo(h + QPointF(-0.5 * r, 1.4 * r));
+        vest.lineTo(h + QPointF(0, 3.2 * r));
+        vest.lineTo(h + QPointF(0.5 * r, 1.4 * r));
+        vest.lineTo(h + QPointF(1.9 * r, 1.8 * r));
+        vest.lineTo(h + QPointF(1.6 * r, 6.0 * r));
+        vest.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
+        vest.closeSubpath();
+        p.fillPath(vest, QColor(230, 255, 40));
+        p.fillRect(QRectF(h + QPointF(-1.75 * r, 4.2 * r), QSizeF(3.5 * r, 0.45 * r)), QColor(200, 200, 205));
+        p.fillRect(QRectF(h + QPointF(-1.7 * r, 5.1 * r), QSizeF(3.4 * r, 0.45 * r)), QColor(200, 200, 205));
+    }
+}
+
+// An arm hanging at the side, the hand below the cuff.
+void paintLoweredArm(QPainter &p, const Figure &f, QPointF shoulder, double side, QColor sleeve)
+{
+    const double r = f.r;
+    const QPointF cuff = f.h + QPointF(side * 2.1 * r, 5.0 * r);
+    const QPointF along = cuff - shoulder;
+    paintHand(p, cuff + along / std::hypot(along.x(), along.y()) * 0.25 * r, along, f.waist, r, f.m.skin,
+              Hand::Relaxed);
+    limb(p, shoulder, cuff, 0.9 * r, sleeve);
+}
+
+// An arm bent up so the hand grips a load lying on the shoulders.
+void paintHoldingArm(QPainter &p, const Figure &f, QPointF shoulder, double side, QColor sleeve)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QPointF elbow = h + QPointF(side * 2.6 * r, 3.0 * r);
+    const QPointF wrist = h + QPointF(side * 2.3 * r, 1.75 * r);
+    limb(p, shoulder, elbow, 0.9 * r, sleeve);
+    limb(p, elbow, wrist, 0.72 * r, sleeve);
+    paintHand(p, wrist, wrist - elbow, h + QPointF(0, 1.5 * r), r, f.m.skin, Hand::Grip);
+}
+
+// The strap over the left shoulder, the guitar, then the arms in front of it:
+// the strumming hand over the sound hole, the other round the neck.
+void paintGuitarInArms(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QTransform g = guitarFrame(h, r);
+    limb(p, g.map(QPointF(1.7, -0.95)), h + QPointF(0.95 * r, 1.15 * r), 0.28 * r, QColor(45, 32, 25));
+    paintGuitar(p, g, m.guitar);
+    const QPointF elbowL = h + QPointF(-2.4 * r, 3.7 * r);
+    const QPointF strum = g.map(QPointF(-0.1, -0.35));
+    limb(p, f.shL, elbowL, 0.9 * r, m.shirt.darker(110));
+    limb(p, elbowL, strum, 0.8 * r, m.shirt.darker(110));
+    paintHand(p, strum + (strum - elbowL) * 0.12, strum - elbowL, h, r, m.skin, Hand::Grip);
+    const QPointF elbowR = h + QPointF(2.8 * r, 4.5 * r);
+    const QPointF fret = g.map(QPointF(3.0, 0.5));
+    limb(p, f.shR, elbowR, 0.9 * r, f.shirtDark);
+    limb(p, elbowR, fret, 0.8 * r, f.shirtDark);
+    paintHand(p, fret, g.map(QPointF(3.0, -1.0)) - fret, g.map(QPointF(2.0, 0)), r, m.skin, Hand::Grip);
+}
+
+// The left arm bent, a glass of beer in the fist.
+void paintArmWithGlass(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QPointF elbow = h + QPointF(-1.9 * r, 4.2 * r);
+    const QPointF wrist = h + QPointF(-1.2 * r, 3.5 * r);
+    limb(p, f.shL, elbow, 0.9 * r, m.shirt.darker(110));
+    limb(p, elbow, wrist, 0.8 * r, m.skin);
+    QRectF g(h + QPointF(-1.4 * r, 1.9 * r), QSizeF(0.9 * r, 1.5 * r));
+    p.setBrush(QColor(230, 160, 40));
+    p.drawRect(g);
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
+    paintHand(p, wrist, {0.25, -1}, h + QPointF(0, 4 * r), r, m.skin, Hand::Grip);
+}
+
+// The arms in front of the body, as `Person::arms` says; raised ones are
+// drawn behind.
+void paintArmsInFront(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    if (m.arms == 5) {
+        paintGuitarInArms(p, f);
+    } else if (m.arms == 4) {
+        paintHoldingArm(p, f, f.shL, -1, m.shirt.darker(110));
+        paintHoldingArm(p, f, f.shR, 1, f.shirtDark);
+    } else if (m.arms >= 0) {
+        if (!f.leftUp) {
+            if (m.arms == 3)
+                paintArmWithGlass(p, f);
+            else
+                paintLoweredArm(p, f, f.shL, -1, m.shirt.darker(110));
+        }
+        if (!f.rightUp)
+            paintLoweredArm(p, f, f.shR, 1, f.shirtDark);
+    }
+}
+
+// The head's skin, lit from the top left.
+QRadialGradient skinShading(const Figure &f)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    QRadialGradient sg(h + QPointF(-0.3 * r, -0.3 * r), 1.3 * r);
+    sg.setColorAt(0, f.m.skin.lighter(108));
+    sg.setColorAt(1, f.skinDark);
+    return sg;
+}
+
+// The hair seen from the front in its style; a cap's crown and its peak.
+void paintHair(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    p.setBrush(m.hair);
+    QPainterPath hp;
+    hp.setFillRule(Qt::WindingFill); // overlapping parts (braids, crown) stay filled
+    switch (m.hairStyle) {
+    case 1: // long
+        hp.moveTo(h + QPointF(-0.95 * r, 1.3 * r));
+        hp.cubicTo(h + QPointF(-1.2 * r, -1.4 * r), h + QPointF(1.2 * r, -1.4 * r), h + QPointF(0.95 * r, 1.3 * r));
+        hp.lineTo(h + QPointF(0.6 * r, 1.2 * r));
+        hp.cubicTo(h + QPointF(0.8 * r, -0.3 * r), h + QPointF(0.2 * r, -0.5 * r), h + QPointF(-0.1 * r, -0.6 * r));
+        hp.cubicTo(h + QPointF(-0.5 * r, -0.3 * r), h + QPointF(-0.8 * r, -0.2 * r), h + QPointF(-0.6 * r, 1.2 * r));
+        hp.closeSubpath();
+        break;
+    case 2: // cap: the crown here, the peak below
+        hp.addEllipse(h + QPointF(0, -0.55 * r), 0.9 * r, 0.55 * r);
+        break;
+    case 3:
+        hp.moveTo(h + QPointF(-0.8 * r, -0.2 * r));
+        hp.cubicTo(h + QPointF(-0.7 * r, -0.9 * r), h + QPointF(0.7 * r, -0.9 * r), h + QPointF(0.8 * r, -0.2 * r));
+        hp.lineTo(h + QPointF(0.75 * r, -0.1 * r));
+        hp.cubicTo(h + QPointF(0.5 * r, -0.6 * r), h + QPointF(-0.5 * r, -0.6 * r), h + QPointF(-0.75 * r, -0.1 * r));
+        hp.closeSubpath();
+        break;
+    case 4: // braids
+        hp.moveTo(h + QPointF(-0.9 * r, 0.2 * r));
+        hp.cubicTo(h + QPointF(-1.0 * r, -1.3 * r), h + QPointF(1.0 * r, -1.3 * r), h + QPointF(0.9 * r, 0.2 * r));
+        hp.cubicTo(h + QPointF(0.6 * r, -0.4 * r), h + QPointF(-0.6 * r, -0.4 * r), h + QPointF(-0.9 * r, 0.2 * r));
+        hp.addEllipse(h + QPointF(-0.95 * r, 0.9 * r), 0.22 * r, 0.6 * r);
+        hp.addEllipse(h + QPointF(0.95 * r, 0.9 * r), 0.22 * r, 0.6 * r);
+        break;
+    default:
+        hp.moveTo(h + QPointF(-0.86 * r, 0.0));
+        hp.cubicTo(h + QPointF(-1.0 * r, -1.25 * r), h + QPointF(1.0 * r, -1.25 * r), h + QPointF(0.86 * r, 0.0));
+        hp.cubicTo(h + QPointF(0.6 * r, -0.45 * r), h + QPointF(-0.2 * r, -0.55 * r), h + QPointF(-0.86 * r, 0.0));
+        break;
+    }
+    p.drawPath(hp);
+    if (m.hairStyle == 2) {
+        // the peak of the cap, curving over the brow
+        QPainterPath peak;
+        peak.moveTo(h + QPointF(-0.94 * r, -0.5 * r));
+        peak.quadTo(h + QPointF(0, -0.66 * r), h + QPointF(0.94 * r, -0.5 * r));
+        peak.quadTo(h + QPointF(0, -0.26 * r), h + QPointF(-0.94 * r, -0.5 * r));
+        p.setBrush(mix(m.hair, Qt::black, 0.45));
+        p.drawPath(peak);
+    }
+}
+
+// Black smears, kept to the face.
+void paintSoot(QPainter &p, const Figure &f)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    QPainterPath face;
+    face.addEllipse(h, 0.82 * r, r);
+    p.save();
+    p.setClipPath(face);
+    Rng rng(quint32(h.x() * 7 + h.y() * 13));
+    for (int i = 0; i < 9; ++i) {
+        p.setBrush(QColor(20, 20, 20, int(140 * f.m.soot)));
+        p.drawEllipse(h + QPointF(rng.range(-0.8, 0.8) * r, rng.range(-0.3, 1.0) * r),
+                      rng.range(0.15, 0.45) * r, rng.range(0.1, 0.3) * r);
+    }
+    p.restore();
+}
+
+// Eyes behind sunglasses, or eyes (white in a sooty face) with or without
+// glasses; then the mouth, smiling or straight.
+void paintFace(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QColor feature = m.skin.darker(260);
+    p.setBrush(feature);
+    if (m.sunglasses) {
+        p.setBrush(QColor(20, 20, 25));
+        p.drawRoundedRect(QRectF(h + QPointF(-0.7 * r, -0.2 * r), QSizeF(0.62 * r, 0.38 * r)), 0.12 * r, 0.12 * r);
+        p.drawRoundedRect(QRectF(h + QPointF(0.08 * r, -0.2 * r), QSizeF(0.62 * r, 0.38 * r)), 0.12 * r, 0.12 * r);
+        p.setPen(QPen(QColor(20, 20, 25), 0.08 * r));
+        p.drawLine(h + QPointF(-0.1 * r, -0.1 * r), h + QPointF(0.1 * r, -0.1 * r));
+        p.setPen(Qt::NoPen);
+    } else {
+        if (m.soot > 0) {
+            // white eyes and teeth flash out of a blackened face
+            p.setBrush(QColor(250, 250, 245));
+            p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.2 * r, 0.14 * r);
+            p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.2 * r, 0.14 * r);
+            p.drawChord(QRectF(h + QPointF(-0.36 * r, 0.15 * r), QSizeF(0.72 * r, 0.5 * r)), 180 * 16, 180 * 16);
+            p.setBrush(feature);
+        }
+        p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
+        p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
+        if (m.glasses) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(30, 30, 30), 0.09 * r));
+            p.drawEllipse(h + QPointF(-0.33 * r, -0.05 * r), 0.27 * r, 0.22 * r);
+            p.drawEllipse(h + QPointF(0.33 * r, -0.05 * r), 0.27 * r, 0.22 * r);
+            p.drawLine(h + QPointF(-0.06 * r, -0.07 * r), h + QPointF(0.06 * r, -0.07 * r));
+            p.setPen(Qt::NoPen);
+        }
+    }
+    p.setPen(QPen(feature, qMax(0.7, 0.1 * r), Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    if (m.smile > 0.5) {
+        p.drawArc(QRectF(h + QPointF(-0.38 * r, 0.05 * r), QSizeF(0.76 * r, 0.6 * r)), 200 * 16, 140 * 16);
+    } else {
+        p.drawLine(h + QPointF(-0.25 * r, 0.5 * r), h + QPointF(0.25 * r, 0.5 * r));
+    }
+    p.setPen(Qt::NoPen);
+}
+
+// The head seen from the front: skin and ears, hair, soot; the face where the
+// head is large enough to show one.
+void paintHeadFromFront(QPainter &p, const Figure &f)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    p.setBrush(skinShading(f));
+    p.drawEllipse(h, 0.82 * r, r);
+    // ears
+    p.setBrush(f.skinDark);
+    p.drawEllipse(h + QPointF(-0.85 * r, 0.05 * r), 0.18 * r, 0.28 * r);
+    p.drawEllipse(h + QPointF(0.85 * r, 0.05 * r), 0.18 * r, 0.28 * r);
+    paintHair(p, f);
+    if (f.m.soot > 0)
+        paintSoot(p, f);
+    if (r >= 5)
+        paintFace(p, f);
+}
+
+// The head seen from behind: mostly hair.
+void paintHeadFromBehind(QPainter &p, const Figure &f)
+{
+    const double r = f.r;
+    const QPointF h = f.h;
+    p.setBrush(skinShading(f));
+    p.drawEllipse(h, 0.82 * r, r);
+    p.setBrush(f.m.hair);
+    if (f.m.hairStyle == 2) {
+        p.drawEllipse(h + QPointF(0, -0.3 * r), 0.88 * r, 0.75 * r);
+    } else if (f.m.hairStyle == 1 || f.m.hairStyle == 4) {
+        QPainterPath hp;
+        hp.addRoundedRect(QRectF(h + QPointF(-0.9 * r, -1.0 * r), QSizeF(1.8 * r, 2.4 * r)), 0.8 * r, 0.8 * r);
+        p.drawPath(hp);
+    } else {
+        p.drawEllipse(h + QPointF(0, -0.15 * r), 0.84 * r, 0.9 * r);
+    }
+}
+
 } // namespace
 
 void paintPerson(QPainter &p, const Person &m)
 {
-    const double r = m.r;
-    const QPointF h = m.head;
+    const Figure f(m);
     p.save();
     p.setPen(Qt::NoPen);
-    const QColor shirtDark = m.shirt.darker(150);
-    const QColor skinDark = m.skin.darker(125);
-    const QPointF waist = h + QPointF(0, 5.0 * r);
-
-    auto limb = [&](QPointF a, QPointF b, double width, QColor c) {
-        QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.setPen(pen);
-        p.drawLine(a, b);
-        p.setPen(Qt::NoPen);
-    };
-
-    // raised arms go behind the head, lowered ones in front of the body
-    const QPointF shL = h + QPointF(-1.6 * r, 1.9 * r);
-    const QPointF shR = h + QPointF(1.6 * r, 1.9 * r);
-    const bool leftUp = m.arms == 2 || m.arms == 6;
-    const bool rightUp = m.arms == 1 || m.arms == 2;
-
     if (m.layers & Person::Back) {
-        if (m.legs) {
-            const QColor legColour = m.costume ? m.skin.darker(105) : m.trousers;
-            limb(h + QPointF(-0.7 * r, 5.6 * r), h + QPointF(-0.9 * r, 10.0 * r), 1.2 * r, legColour);
-            limb(h + QPointF(0.7 * r, 5.6 * r), h + QPointF(0.9 * r, 10.0 * r), 1.2 * r, legColour.darker(115));
-            if (m.costume) {
-                // white knee socks and black shoes
-                limb(h + QPointF(-0.85 * r, 8.4 * r), h + QPointF(-0.9 * r, 9.8 * r), 1.15 * r, QColor(245, 245, 240));
-                limb(h + QPointF(0.85 * r, 8.4 * r), h + QPointF(0.9 * r, 9.8 * r), 1.15 * r, QColor(235, 235, 230));
-            }
-            p.setBrush(QColor(25, 20, 20));
-            p.drawEllipse(h + QPointF(-1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
-            p.drawEllipse(h + QPointF(1.0 * r, 10.2 * r), 0.8 * r, 0.35 * r);
-            if (m.costume == 2) {
-                QPainterPath shorts;
-                shorts.addRoundedRect(QRectF(h + QPointF(-1.65 * r, 5.2 * r), QSizeF(3.3 * r, 2.6 * r)), 0.3 * r, 0.3 * r);
-                p.fillPath(shorts, QColor(110, 75, 40));
-            }
-        }
-
-        // a raised arm: the sleeve up to the elbow, the bare forearm, an open hand
-        auto raisedArm = [&](double side) {
-            const QPointF elbow = h + QPointF(side * 2.6 * r, -0.4 * r);
-            const QPointF wrist = h + QPointF(side * 2.42 * r, -2.45 * r);
-            limb(side < 0 ? shL : shR, elbow, 0.75 * r, m.shirt);
-            limb(elbow, wrist, 0.55 * r, m.skin);
-            paintHand(p, wrist, wrist - elbow, h, r, m.skin, Hand::Open);
-        };
-        if (leftUp)
-            raisedArm(-1);
-        if (rightUp)
-            raisedArm(1);
-
-        // torso
-        QPainterPath body;
-        body.moveTo(h + QPointF(-0.5 * r, 0.9 * r));
-        body.cubicTo(h + QPointF(-1.4 * r, 1.2 * r), h + QPointF(-2.0 * r, 1.4 * r), h + QPointF(-2.0 * r, 2.4 * r));
-        body.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
-        body.lineTo(h + QPointF(1.6 * r, 6.0 * r));
-        body.lineTo(h + QPointF(2.0 * r, 2.4 * r));
-        body.cubicTo(h + QPointF(2.0 * r, 1.4 * r), h + QPointF(1.4 * r, 1.2 * r), h + QPointF(0.5 * r, 0.9 * r));
-        body.closeSubpath();
-        QLinearGradient bg(h + QPointF(-2 * r, 0), h + QPointF(2 * r, 0));
-        bg.setColorAt(0, m.shirt.lighter(115));
-        bg.setColorAt(0.6, m.shirt);
-        bg.setColorAt(1, shirtDark);
-        p.setBrush(bg);
-        p.drawPath(body);
-        if (m.costume == 1) {
-            // dirndl: bodice over the blouse, wide skirt and apron
-            QPainterPath skirt;
-            skirt.moveTo(h + QPointF(-1.5 * r, 4.6 * r));
-            skirt.lineTo(h + QPointF(1.5 * r, 4.6 * r));
-            skirt.lineTo(h + QPointF(2.6 * r, 8.6 * r));
-            skirt.lineTo(h + QPointF(-2.6 * r, 8.6 * r));
-            skirt.closeSubpath();
-            p.fillPath(skirt, m.shirt.darker(130));
-            QPainterPath apron;
-            apron.moveTo(h + QPointF(-0.8 * r, 4.6 * r));
-            apron.lineTo(h + QPointF(0.8 * r, 4.6 * r));
-            apron.lineTo(h + QPointF(1.1 * r, 8.2 * r));
-            apron.lineTo(h + QPointF(-1.1 * r, 8.2 * r));
-            apron.closeSubpath();
-            p.fillPath(apron, QColor(250, 245, 235));
-            p.fillRect(QRectF(h + QPointF(-1.7 * r, 1.3 * r), QSizeF(3.4 * r, 1.1 * r)), QColor(250, 250, 250));
-        } else if (m.costume == 2) {
-            // white shirt with braces
-            p.setPen(QPen(QColor(90, 60, 30), 0.35 * r));
-            p.drawLine(h + QPointF(-0.9 * r, 1.3 * r), h + QPointF(-0.9 * r, 5.6 * r));
-            p.drawLine(h + QPointF(0.9 * r, 1.3 * r), h + QPointF(0.9 * r, 5.6 * r));
-            p.drawLine(h + QPointF(-0.9 * r, 3.0 * r), h + QPointF(0.9 * r, 3.0 * r));
-            p.setPen(Qt::NoPen);
-        }
-        if (m.vest) {
-            QPainterPath vest;
-            vest.moveTo(h + QPointF(-1.9 * r, 1.8 * r));
-            vest.lineTo(h + QPointF(-0.5 * r, 1.4 * r));
-            vest.lineTo(h + QPointF(0, 3.2 * r));
-            vest.lineTo(h + QPointF(0.5 * r, 1.4 * r));
-            vest.lineTo(h + QPointF(1.9 * r, 1.8 * r));
-            vest.lineTo(h + QPointF(1.6 * r, 6.0 * r));
-            vest.lineTo(h + QPointF(-1.6 * r, 6.0 * r));
-            vest.closeSubpath();
-            p.fillPath(vest, QColor(230, 255, 40));
-            p.fillRect(QRectF(h + QPointF(-1.75 * r, 4.2 * r), QSizeF(3.5 * r, 0.45 * r)), QColor(200, 200, 205));
-            p.fillRect(QRectF(h + QPointF(-1.7 * r, 5.1 * r), QSizeF(3.4 * r, 0.45 * r)), QColor(200, 200, 205));
-        }
+        if (m.legs)
+            paintLegs(p, f);
+        // raised arms go behind the head, lowered ones in front of the body
+        if (f.leftUp)
+            paintRaisedArm(p, f, -1);
+        if (f.rightUp)
+            paintRaisedArm(p, f, 1);
+        paintTorso(p, f);
+        paintClothes(p, f);
     }
-
-    if (!(m.layers & Person::Front)) {
-        p.restore();
-        return;
-    }
-
-    // neck
-    p.setBrush(skinDark);
-    p.drawRect(QRectF(h + QPointF(-0.35 * r, 0.6 * r), QSizeF(0.7 * r, 0.5 * r)));
-
-    // an arm hanging at the side, the hand below the cuff
-    auto loweredArm = [&](QPointF shoulder, double side, QColor sleeve) {
-        const QPointF cuff = h + QPointF(side * 2.1 * r, 5.0 * r);
-        const QPointF along = cuff - shoulder;
-        paintHand(p, cuff + along / std::hypot(along.x(), along.y()) * 0.25 * r, along, waist, r, m.skin,
-                  Hand::Relaxed);
-        limb(shoulder, cuff, 0.9 * r, sleeve);
-    };
-    // an arm bent up so the hand grips a load lying on the shoulders
-    auto holdingArm = [&](QPointF shoulder, double side, QColor sleeve) {
-        const QPointF elbow = h + QPointF(side * 2.6 * r, 3.0 * r);
-        const QPointF wrist = h + QPointF(side * 2.3 * r, 1.75 * r);
-        limb(shoulder, elbow, 0.9 * r, sleeve);
-        limb(elbow, wrist, 0.72 * r, sleeve);
-        paintHand(p, wrist, wrist - elbow, h + QPointF(0, 1.5 * r), r, m.skin, Hand::Grip);
-    };
-
-    if (m.arms == 5) {
-        // the strap over the left shoulder, the guitar, then the arms in front of it:
-        // the strumming hand over the sound hole, the other round the neck
-        const QTransform g = guitarFrame(h, r);
-        limb(g.map(QPointF(1.7, -0.95)), h + QPointF(0.95 * r, 1.15 * r), 0.28 * r, QColor(45, 32, 25));
-        paintGuitar(p, g, m.guitar);
-        const QPointF elbowL = h + QPointF(-2.4 * r, 3.7 * r);
-        const QPointF strum = g.map(QPointF(-0.1, -0.35));
-        limb(shL, elbowL, 0.9 * r, m.shirt.darker(110));
-        limb(elbowL, strum, 0.8 * r, m.shirt.darker(110));
-        paintHand(p, strum + (strum - elbowL) * 0.12, strum - elbowL, h, r, m.skin, Hand::Grip);
-        const QPointF elbowR = h + QPointF(2.8 * r, 4.5 * r);
-        const QPointF fret = g.map(QPointF(3.0, 0.5));
-        limb(shR, elbowR, 0.9 * r, shirtDark);
-        limb(elbowR, fret, 0.8 * r, shirtDark);
-        paintHand(p, fret, g.map(QPointF(3.0, -1.0)) - fret, g.map(QPointF(2.0, 0)), r, m.skin, Hand::Grip);
-    } else if (m.arms == 4) {
-        holdingArm(shL, -1, m.shirt.darker(110));
-        holdingArm(shR, 1, shirtDark);
-    } else if (m.arms >= 0) {
-        if (!leftUp) {
-            if (m.arms == 3) {
-                const QPointF elbow = h + QPointF(-1.9 * r, 4.2 * r);
-                const QPointF wrist = h + QPointF(-1.2 * r, 3.5 * r);
-                limb(shL, elbow, 0.9 * r, m.shirt.darker(110));
-                limb(elbow, wrist, 0.8 * r, m.skin);
-                // a glass of beer in the fist
-                QRectF g(h + QPointF(-1.4 * r, 1.9 * r), QSizeF(0.9 * r, 1.5 * r));
-                p.setBrush(QColor(230, 160, 40));
-                p.drawRect(g);
-                p.setBrush(QColor(250, 250, 240));
-                p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
-                paintHand(p, wrist, {0.25, -1}, h + QPointF(0, 4 * r), r, m.skin, Hand::Grip);
-            } else {
-                loweredArm(shL, -1, m.shirt.darker(110));
-            }
-        }
-        if (!rightUp)
-            loweredArm(shR, 1, shirtDark);
-    }
-
-    // head
-    QRadialGradient sg(h + QPointF(-0.3 * r, -0.3 * r), 1.3 * r);
-    sg.setColorAt(0, m.skin.lighter(108));
-    sg.setColorAt(1, skinDark);
-    if (m.face) {
-        p.setBrush(sg);
-        p.drawEllipse(h, 0.82 * r, r);
-        // ears
-        p.setBrush(skinDark);
-        p.drawEllipse(h + QPointF(-0.85 * r, 0.05 * r), 0.18 * r, 0.28 * r);
-        p.drawEllipse(h + QPointF(0.85 * r, 0.05 * r), 0.18 * r, 0.28 * r);
-        // hair
-        p.setBrush(m.hair);
-        QPainterPath hp;
-        hp.setFillRule(Qt::WindingFill); // overlapping parts (braids, crown) stay filled
-        switch (m.hairStyle) {
-        case 1: // long
-            hp.moveTo(h + QPointF(-0.95 * r, 1.3 * r));
-            hp.cubicTo(h + QPointF(-1.2 * r, -1.4 * r), h + QPointF(1.2 * r, -1.4 * r), h + QPointF(0.95 * r, 1.3 * r));
-            hp.lineTo(h + QPointF(0.6 * r, 1.2 * r));
-            hp.cubicTo(h + QPointF(0.8 * r, -0.3 * r), h + QPointF(0.2 * r, -0.5 * r), h + QPointF(-0.1 * r, -0.6 * r));
-            hp.cubicTo(h + QPointF(-0.5 * r, -0.3 * r), h + QPointF(-0.8 * r, -0.2 * r), h + QPointF(-0.6 * r, 1.2 * r));
-            hp.closeSubpath();
-            break;
-        case 2: // cap: the crown here, the peak below
-            hp.addEllipse(h + QPointF(0, -0.55 * r), 0.9 * r, 0.55 * r);
-            break;
-        case 3:
-            hp.moveTo(h + QPointF(-0.8 * r, -0.2 * r));
-            hp.cubicTo(h + QPointF(-0.7 * r, -0.9 * r), h + QPointF(0.7 * r, -0.9 * r), h + QPointF(0.8 * r, -0.2 * r));
-            hp.lineTo(h + QPointF(0.75 * r, -0.1 * r));
-            hp.cubicTo(h + QPointF(0.5 * r, -0.6 * r), h + QPointF(-0.5 * r, -0.6 * r), h + QPointF(-0.75 * r, -0.1 * r));
-            hp.closeSubpath();
-            break;
-        case 4: // braids
-            hp.moveTo(h + QPointF(-0.9 * r, 0.2 * r));
-            hp.cubicTo(h + QPointF(-1.0 * r, -1.3 * r), h + QPointF(1.0 * r, -1.3 * r), h + QPointF(0.9 * r, 0.2 * r));
-            hp.cubicTo(h + QPointF(0.6 * r, -0.4 * r), h + QPointF(-0.6 * r, -0.4 * r), h + QPointF(-0.9 * r, 0.2 * r));
-            hp.addEllipse(h + QPointF(-0.95 * r, 0.9 * r), 0.22 * r, 0.6 * r);
-            hp.addEllipse(h + QPointF(0.95 * r, 0.9 * r), 0.22 * r, 0.6 * r);
-            break;
-        default:
-            hp.moveTo(h + QPointF(-0.86 * r, 0.0));
-            hp.cubicTo(h + QPointF(-1.0 * r, -1.25 * r), h + QPointF(1.0 * r, -1.25 * r), h + QPointF(0.86 * r, 0.0));
-            hp.cubicTo(h + QPointF(0.6 * r, -0.45 * r), h + QPointF(-0.2 * r, -0.55 * r), h + QPointF(-0.86 * r, 0.0));
-            break;
-        }
-        p.drawPath(hp);
-        if (m.hairStyle == 2) {
-            // the peak of the cap, curving over the brow
-            QPainterPath peak;
-            peak.moveTo(h + QPointF(-0.94 * r, -0.5 * r));
-            peak.quadTo(h + QPointF(0, -0.66 * r), h + QPointF(0.94 * r, -0.5 * r));
-            peak.quadTo(h + QPointF(0, -0.26 * r), h + QPointF(-0.94 * r, -0.5 * r));
-            p.setBrush(mix(m.hair, Qt::black, 0.45));
-            p.drawPath(peak);
-        }
-        if (m.soot > 0) {
-            // black smears, kept to the face
-            QPainterPath face;
-            face.addEllipse(h, 0.82 * r, r);
-            p.save();
-            p.setClipPath(face);
-            Rng rng(quint32(h.x() * 7 + h.y() * 13));
-            for (int i = 0; i < 9; ++i) {
-                p.setBrush(QColor(20, 20, 20, int(140 * m.soot)));
-                p.drawEllipse(h + QPointF(rng.range(-0.8, 0.8) * r, rng.range(-0.3, 1.0) * r),
-                              rng.range(0.15, 0.45) * r, rng.range(0.1, 0.3) * r);
-            }
-            p.restore();
-        }
-        if (r >= 5) {
-            // face
-            const QColor feature = m.skin.darker(260);
-            p.setBrush(feature);
-            if (m.sunglasses) {
-                p.setBrush(QColor(20, 20, 25));
-                p.drawRoundedRect(QRectF(h + QPointF(-0.7 * r, -0.2 * r), QSizeF(0.62 * r, 0.38 * r)), 0.12 * r, 0.12 * r);
-                p.drawRoundedRect(QRectF(h + QPointF(0.08 * r, -0.2 * r), QSizeF(0.62 * r, 0.38 * r)), 0.12 * r, 0.12 * r);
-                p.setPen(QPen(QColor(20, 20, 25), 0.08 * r));
-                p.drawLine(h + QPointF(-0.1 * r, -0.1 * r), h + QPointF(0.1 * r, -0.1 * r));
-                p.setPen(Qt::NoPen);
-            } else {
-                if (m.soot > 0) {
-                    // white eyes and teeth flash out of a blackened face
-                    p.setBrush(QColor(250, 250, 245));
-                    p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.2 * r, 0.14 * r);
-                    p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.2 * r, 0.14 * r);
-                    p.drawChord(QRectF(h + QPointF(-0.36 * r, 0.15 * r), QSizeF(0.72 * r, 0.5 * r)), 180 * 16, 180 * 16);
-                    p.setBrush(feature);
-                }
-                p.drawEllipse(h + QPointF(-0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
-                p.drawEllipse(h + QPointF(0.32 * r, -0.05 * r), 0.1 * r, 0.12 * r);
-                if (m.glasses) {
-                    p.setBrush(Qt::NoBrush);
-                    p.setPen(QPen(QColor(30, 30, 30), 0.09 * r));
-                    p.drawEllipse(h + QPointF(-0.33 * r, -0.05 * r), 0.27 * r, 0.22 * r);
-                    p.drawEllipse(h + QPointF(0.33 * r, -0.05 * r), 0.27 * r, 0.22 * r);
-                    p.drawLine(h + QPointF(-0.06 * r, -0.07 * r), h + QPointF(0.06 * r, -0.07 * r));
-                    p.setPen(Qt::NoPen);
-                }
-            }
-            p.setPen(QPen(feature, qMax(0.7, 0.1 * r), Qt::SolidLine, Qt::RoundCap));
-            p.setBrush(Qt::NoBrush);
-            if (m.smile > 0.5) {
-                p.drawArc(QRectF(h + QPointF(-0.38 * r, 0.05 * r), QSizeF(0.76 * r, 0.6 * r)), 200 * 16, 140 * 16);
-            } else {
-                p.drawLine(h + QPointF(-0.25 * r, 0.5 * r), h + QPointF(0.25 * r, 0.5 * r));
-            }
-            p.setPen(Qt::NoPen);
-        }
-    } else {
-        // seen from behind: mostly hair
-        p.setBrush(sg);
-        p.drawEllipse(h, 0.82 * r, r);
-        p.setBrush(m.hair);
-        if (m.hairStyle == 2) {
-            p.drawEllipse(h + QPointF(0, -0.3 * r), 0.88 * r, 0.75 * r);
-        } else if (m.hairStyle == 1 || m.hairStyle == 4) {
-            QPainterPath hp;
-            hp.addRoundedRect(QRectF(h + QPointF(-0.9 * r, -1.0 * r), QSizeF(1.8 * r, 2.4 * r)), 0.8 * r, 0.8 * r);
-            p.drawPath(hp);
-        } else {
-            p.drawEllipse(h + QPointF(0, -0.15 * r), 0.84 * r, 0.9 * r);
-        }
+    if (m.layers & Person::Front) {
+        // neck
+        p.setBrush(f.skinDark);
+        p.drawRect(QRectF(f.h + QPointF(-0.35 * f.r, 0.6 * f.r), QSizeF(0.7 * f.r, 0.5 * f.r)));
+        paintArmsInFront(p, f);
+        if (m.face)
+            paintHeadFromFront(p, f);
+        else
+            paintHeadFromBehind(p, f);
     }
     p.restore();
 }

@@ -356,52 +356,56 @@ QImage drawFacePuller()
     return img;
 }
 
-QImage drawMap()
-{
-    const int W = 638, H = 378;
-    QImage img = canvas(W, H, QColor(244, 240, 228));
-    addGrain(img, 6, 81, 8);
-    Rng rng(82);
-    QPainter p(&img);
-    setupPainter(p);
-    p.setPen(Qt::NoPen);
+namespace {
 
-    // The names on the map, placed clear of the roads, the brook, the houses
-    // and the red circle around the fair ground (centred on site).
-    const QPointF site(572, 106);
-    struct Name {
-        QString text;
-        QFont font;
-        QPointF baseline;
-        QColor colour;
-    };
+// Where the fair ground lies on the road map; a red circle goes round it.
+constexpr QPointF fairGround(572, 106);
+
+// A name on the road map.
+struct MapName {
+    QString text;
+    QFont font;
+    QPointF baseline;
+    QColor colour;
+};
+
+// The names on the map, placed clear of the roads, the brook, the houses
+// and the red circle around the fair ground.
+QVector<MapName> mapNames()
+{
     const QFont place = sansFont(15, true);
     const QFont street = sansFont(10, false, true);
     const QFont siteName = sansFont(12, true);
-    const QVector<Name> names = {
+    return {
         {"Tinkeln", place, {114, 240}, QColor(60, 60, 60)},
         {"Mühlbacher Straße", street, {170, 180}, QColor(80, 60, 20)},
         {"Autobahn", street, {343, 138}, QColor(130, 60, 20)},
         {"Ortsschild", street, {228, 215}, QColor(80, 80, 80)},
         {"Bushaltestelle", street, {500, 226}, QColor(20, 120, 60)},
         // left of the circle, which holds the tent and its name
-        {"Kuhlanger", siteName, {site.x() - 64 - textWidth("Kuhlanger", siteName), 100},
+        {"Kuhlanger", siteName, {fairGround.x() - 64 - textWidth("Kuhlanger", siteName), 100},
          QColor(40, 90, 40)},
         {"Festzelt", street, {572, 110}, QColor(40, 90, 40)},
         {"Mühlbach", place, {494, 330}, QColor(60, 60, 60)},
     };
-    auto underName = [&](QPointF c, double margin) {
-        for (const Name &n : names) {
-            if (textPath(n.text, n.font, n.baseline)
-                    .boundingRect()
-                    .adjusted(-margin, -margin, margin, margin)
-                    .contains(c))
-                return true;
-        }
-        return false;
-    };
+}
 
-    // woods and meadows
+// Whether a point lies under one of the names, or within `margin` of it.
+bool underName(const QVector<MapName> &names, QPointF c, double margin)
+{
+    for (const MapName &n : names) {
+        if (textPath(n.text, n.font, n.baseline)
+                .boundingRect()
+                .adjusted(-margin, -margin, margin, margin)
+                .contains(c))
+            return true;
+    }
+    return false;
+}
+
+// Woods and meadows on the paper, and the brook across the bottom.
+void paintMapGround(QPainter &p, Rng &rng, int W, int H)
+{
     for (int i = 0; i < 14; ++i) {
         QPainterPath wood;
         const QPointF c(rng.range(0, W), rng.range(60, H));
@@ -420,20 +424,18 @@ QImage drawMap()
     brook.cubicTo(120, 300, 200, 350, 300, 310);
     brook.cubicTo(380, 280, 420, 330, 638, 300);
     p.strokePath(brook, QPen(QColor(140, 180, 230), 4));
+}
 
-    auto road = [&](const QPainterPath &path, double width, QColor fill, QColor edge) {
-        p.strokePath(path, QPen(edge, width + 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.strokePath(path, QPen(fill, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    };
-
-    // Tinkeln: houses around the village centre on the left
+// Tinkeln: houses around the village centre on the left, none under a name.
+void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
+{
     for (int i = 0; i < 60; ++i) {
         const QPointF c(rng.range(20, 200), rng.range(90, 300));
         if (std::hypot(c.x() - 110, (c.y() - 190) * 1.3) > 100)
             continue;
         const double turn = rng.range(-20, 20);
         const QSizeF size(rng.range(8, 14), rng.range(6, 10));
-        if (underName(c, 10))
+        if (underName(names, c, 10))
             continue;
         p.save();
         p.translate(c);
@@ -441,6 +443,19 @@ QImage drawMap()
         p.fillRect(QRectF(QPointF(-6, -4), size), QColor(215, 190, 185));
         p.restore();
     }
+}
+
+// A road: its fill between two edge lines.
+void paintRoad(QPainter &p, const QPainterPath &path, double width, QColor fill, QColor edge)
+{
+    p.strokePath(path, QPen(edge, width + 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(path, QPen(fill, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+// The side roads, Mühlbacher Straße, the way up to the Kuhlanger, the
+// motorway with its bridge and its sign.
+void paintRoads(QPainter &p)
+{
     // the motorway runs north to south
     QPainterPath autobahn;
     autobahn.moveTo(330, 60);
@@ -458,39 +473,45 @@ QImage drawMap()
     QPainterPath minor4;
     minor4.moveTo(400, 60);
     minor4.cubicTo(420, 120, 450, 150, 480, 196);
-    road(minor1, 4, Qt::white, QColor(150, 150, 150));
-    road(minor2, 4, Qt::white, QColor(150, 150, 150));
-    road(minor3, 4, Qt::white, QColor(150, 150, 150));
-    road(minor4, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, minor1, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, minor2, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, minor3, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, minor4, 4, Qt::white, QColor(150, 150, 150));
     // Mühlbacher Straße from the village centre east over the motorway
     QPainterPath main;
     main.moveTo(110, 190);
     main.cubicTo(200, 200, 260, 180, 335, 190);
     main.cubicTo(400, 198, 440, 200, 480, 196);
     main.lineTo(620, 188);
-    road(main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
+    paintRoad(p, main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
     // the last stretch north to the Kuhlanger
     QPainterPath kuhlanger;
     kuhlanger.moveTo(540, 191);
     kuhlanger.cubicTo(544, 165, 547, 140, 550, 121);
-    road(kuhlanger, 4, Qt::white, QColor(150, 150, 150));
-    road(autobahn, 9, QColor(240, 150, 60), QColor(130, 60, 20));
+    paintRoad(p, kuhlanger, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, autobahn, 9, QColor(240, 150, 60), QColor(130, 60, 20));
     p.strokePath(autobahn, QPen(QColor(130, 60, 20), 1));
     // bridge over the motorway
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(QPointF(323, 181), QPointF(347, 182));
     p.drawLine(QPointF(323, 199), QPointF(347, 200));
-    road([&] { QPainterPath b; b.moveTo(318, 190); b.lineTo(352, 191); return b; }(), 6, QColor(250, 220, 100),
-         QColor(160, 120, 40));
+    QPainterPath bridge;
+    bridge.moveTo(318, 190);
+    bridge.lineTo(352, 191);
+    paintRoad(p, bridge, 6, QColor(250, 220, 100), QColor(160, 120, 40));
     // motorway sign
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 60, 170));
     p.drawRoundedRect(QRectF(350, 268, 30, 18), 4, 4);
     drawTextCentred(p, "A 4", sansFont(11, true), {365, 281}, Qt::white);
-    // the fair ground and its tent; the tent stands left of the middle so that
-    // its name fits beside it inside the red circle
+}
+
+// The fair ground and its tent; the tent stands left of the middle so that
+// its name fits beside it inside the red circle. Then the bus stop.
+void paintFairGround(QPainter &p)
+{
     p.setBrush(QColor(180, 215, 150));
-    p.drawEllipse(site, 46, 30);
+    p.drawEllipse(fairGround, 46, 30);
     p.setBrush(QColor(250, 250, 250));
     p.setPen(QPen(QColor(120, 120, 120), 1));
     QPainterPath tent;
@@ -504,15 +525,21 @@ QImage drawMap()
     p.setPen(QPen(QColor(20, 120, 60), 1.5));
     p.drawEllipse(QPointF(540, 206), 7, 7);
     drawTextCentred(p, "H", sansFont(10, true), {540, 210}, QColor(20, 120, 60));
+}
 
-    for (const Name &n : names)
+// The names, and the town sign by the road.
+void paintLabels(QPainter &p, const QVector<MapName> &names)
+{
+    for (const MapName &n : names)
         drawText(p, n.text, n.font, n.baseline, n.colour);
-    // town sign by the road
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(250, 210, 0));
     p.drawRect(QRectF(252, 194, 14, 8));
+}
 
-    // the route in red, from the car to the circled fair ground
+// The route in red, from the car to the circled fair ground.
+void paintRoute(QPainter &p)
+{
     QPainterPath route;
     route.moveTo(70, 190);
     route.lineTo(110, 190);
@@ -523,9 +550,12 @@ QImage drawMap()
     p.strokePath(route, QPen(QColor(220, 20, 20), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setPen(QPen(QColor(220, 20, 20), 4));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(site, 54, 38);
+    p.drawEllipse(fairGround, 54, 38);
+}
 
-    // the red cartoon car where the route starts
+// The red cartoon car where the route starts.
+void paintCar(QPainter &p)
+{
     p.save();
     p.translate(42, 182);
     p.setPen(QPen(QColor(90, 0, 0), 1.5));
@@ -553,13 +583,15 @@ QImage drawMap()
     p.setBrush(QColor(255, 240, 120));
     p.drawEllipse(QPointF(26, 1), 2.5, 2);
     p.restore();
+}
 
-    // title band
+// The title band across the top, the north arrow in its corner.
+void paintTitleBand(QPainter &p, int W)
+{
     p.setPen(Qt::NoPen);
     p.fillRect(QRectF(0, 0, W, 50), Qt::white);
     p.fillRect(QRectF(0, 50, W, 2), QColor(60, 60, 60));
     drawText(p, "Karte zur Tinkelner Kirmes", serifFont(32, true, true), {18, 38}, Qt::black);
-    // north arrow in the top band's corner
     p.setBrush(Qt::black);
     QPainterPath north;
     north.moveTo(610, 12);
@@ -569,5 +601,28 @@ QImage drawMap()
     north.closeSubpath();
     p.drawPath(north);
     drawTextCentred(p, "N", sansFont(10, true), {610, 47}, Qt::black);
+}
+
+} // namespace
+
+QImage drawMap()
+{
+    const int W = 638, H = 378;
+    QImage img = canvas(W, H, QColor(244, 240, 228));
+    addGrain(img, 6, 81, 8);
+    Rng rng(82);
+    QPainter p(&img);
+    setupPainter(p);
+    p.setPen(Qt::NoPen);
+
+    const QVector<MapName> names = mapNames();
+    paintMapGround(p, rng, W, H);
+    paintVillage(p, rng, names);
+    paintRoads(p);
+    paintFairGround(p);
+    paintLabels(p, names);
+    paintRoute(p);
+    paintCar(p);
+    paintTitleBand(p, W);
     return img;
 }
