@@ -15,7 +15,7 @@ GameOptionsDialog::GameOptionsDialog(QWidget *owner) : Form(owner), ui(new Ui::G
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("OptionsDlg"));
-    setWindowColour(palette().color(QPalette::Button));
+    useButtonFaceColour();
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("OptionsDlg.Icon")));
 }
 

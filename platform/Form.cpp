@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -84,6 +85,7 @@ void Form::applyDesign()
                                       parts.value(2, QStringLiteral("400")).toInt(), parts.value(3) == QLatin1String("1"));
         control->setFont(font);
     }
+    dressMenuBar();
     const QStringList size = property("clientSize").toString().split(QLatin1Char(','));
     if (size.size() == 2)
         setClientSize(size[0].toInt(), size[1].toInt());
@@ -147,10 +149,38 @@ void Form::setVisible(bool visible)
 
 void Form::setWindowColour(const QColor &colour)
 {
-    QPalette colours = palette();
+    ownGround = true;
+    paintGround(colour);
+    dressMenuBar();
+}
+
+void Form::useButtonFaceColour()
+{
+    ownGround = false;
+    paintGround(QApplication::palette().color(QPalette::Button));
+}
+
+void Form::paintGround(const QColor &colour)
+{
+    // Only the roles set here are the window's own; the others follow the
+    // desktop's palette, also when the desktop changes it.
+    QPalette colours;
     colours.setColor(QPalette::Window, colour);
+    if (ownGround)
+        colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
+}
+
+void Form::dressMenuBar()
+{
+    // The menu bar's items are written in the button-text colour; on the
+    // window's own ground that is the ground's black, not the desktop's.
+    if (!ownGround || !menuWidget())
+        return;
+    QPalette colours;
+    colours.setColor(QPalette::ButtonText, Qt::black);
+    menuWidget()->setPalette(colours);
 }
 
 void Form::centreOnScreen()

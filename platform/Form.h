@@ -56,8 +56,15 @@ public:
 
     void setVisible(bool visible) override;
 
-    // The colour of the client area, under every control.
+    // The client area on a ground of the window's own (white): its texts keep the
+    // colour they were designed with, black, so that they stand on that ground
+    // under any colour scheme of the desktop, dark ones included. The menu bar
+    // lies on that ground too; entry fields, buttons, menus and message boxes
+    // keep the desktop's colours throughout.
     void setWindowColour(const QColor &colour);
+    // The client area in the desktop's button-face colour, with the desktop's
+    // text colours.
+    void useButtonFaceColour();
 
     // Enter presses the default button (unless another button has the focus),
     // Escape presses the cancel button.
@@ -92,6 +99,10 @@ protected:
 private:
     bool runCloseSteps();
 
+    void paintGround(const QColor &colour);
+    void dressMenuBar();
+
+    bool ownGround = false;
     bool controlsBuilt = false;
     int result = mrNone;
     QEventLoop *modalLoop = nullptr;

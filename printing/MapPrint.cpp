@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPainter>
-#include <QPalette>
 #include <QScopeGuard>
 #include <QTimer>
 #include <atomic>
@@ -39,7 +38,7 @@ const std::vector<MapPrintText> &MapPrintLayout()
     return layout;
 }
 
-void drawMapPrintLayout(QPainter &painter, const QImage &map, const QColor &textColour)
+void drawMapPrintLayout(QPainter &painter, const QImage &map)
 {
     const QPaintDevice *device = painter.device();
     // What lies beyond the printable area is cut off, as on the sheet itself.
@@ -49,7 +48,7 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map, const QColor &text
     QFont font(installedFamily(QStringLiteral("MS Sans Serif")));
     font.setPointSize(8);
     painter.setFont(QFont(font, device));
-    painter.setPen(textColour);
+    painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
 
@@ -139,10 +138,7 @@ void MapPrinter::print(const QImage &map, const std::function<void()> &begun)
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(schedulerWaitMs + handoutWaitMs);
 
-    // The system's window-text colour is read here: the application's palette
-    // belongs to the user-interface thread.
-    const QColor textColour = QApplication::palette().color(QPalette::WindowText);
-    thread = std::thread([run = run, &system, map, textColour, bound = boundPrinter(), context = &context] {
+    thread = std::thread([run = run, &system, map, bound = boundPrinter(), context = &context] {
         const auto changed = [&] {
             QMetaObject::invokeMethod(context, [run] {
                 if (run->onChange)
@@ -163,7 +159,7 @@ void MapPrinter::print(const QImage &map, const std::function<void()> &begun)
         } else if (std::unique_ptr<PrintJob> job{system.begin(answer.printer)}) {
             run->begun = true;
             changed();
-            drawMapPrintLayout(job->canvas(), map, textColour);
+            drawMapPrintLayout(job->canvas(), map);
             // A handout no longer waited for is abandoned with its job.
             if (!run->cancelled)
                 job->end();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -33,9 +32,10 @@ const std::vector<MapPrintText> &MapPrintLayout();
 
 // Draws the handout with the painter's origin at the printable area's top-left
 // corner: the texts in layout order in the printer's default font (8 points at the
-// device's resolution), in the system's window-text colour on an opaque white
-// ground, then the map. Nothing is drawn outside the device's area.
-void drawMapPrintLayout(QPainter &painter, const QImage &map, const QColor &textColour);
+// device's resolution), black on an opaque white ground whatever colours the
+// desktop's scheme gives its windows, then the map. Nothing is drawn outside the
+// device's area.
+void drawMapPrintLayout(QPainter &painter, const QImage &map);
 
 // The toolkit's system-error text: the code and the system's words for it.
 QString systemErrorMessage(int code, const QString &text);

@@ -1,5 +1,6 @@
 #include "windows/Countdown.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -134,7 +135,7 @@ void CountdownTest::localDateTimeAcrossDaylightSavingChanges()
     const QDate utcDate = QDate::fromString(instant.left(10), Qt::ISODate);
     const QTime utcTime = QTime::fromString(instant.mid(11), Qt::ISODateWithMs);
     QVERIFY(utcDate.isValid() && utcTime.isValid());
-    const Instant at{std::chrono::milliseconds(QDateTime(utcDate, utcTime, Qt::UTC).toMSecsSinceEpoch())};
+    const Instant at{std::chrono::milliseconds(QDateTime(utcDate, utcTime, QTimeZone::utc()).toMSecsSinceEpoch())};
     QCOMPARE(text(currentLocalDateTime(at)), local);
 }
 

@@ -46,7 +46,7 @@ QString CountdownText(LocalDateTime now, LocalDateTime target, const QLocale &lo
 
 LocalDateTime currentLocalDateTime(Instant instant)
 {
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(instant.time_since_epoch().count(), Qt::LocalTime);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(instant.time_since_epoch().count());
     const QDate date = now.date();
     const QTime time = now.time();
     return makeLocalDateTime(date.year(), unsigned(date.month()), unsigned(date.day()), time.hour(), time.minute(),

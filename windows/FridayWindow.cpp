@@ -7,7 +7,7 @@ FridayWindow::FridayWindow(QWidget *owner) : Form(owner), ui(new Ui::FridayWindo
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(SystemMenuOnly);
-    setWindowColour(buttonFaceColour());
+    useButtonFaceColour();
 }
 
 void FridayWindow::createControls()

@@ -11,7 +11,7 @@ int GalleryIndex = 0;
 GalleryWindow::GalleryWindow(QWidget *owner) : Form(owner), ui(new Ui::GalleryWindow), Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form8"));
-    setWindowColour(buttonFaceColour());
+    useButtonFaceColour();
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);

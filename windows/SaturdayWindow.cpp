@@ -7,7 +7,7 @@ SaturdayWindow::SaturdayWindow(QWidget *owner) : Form(owner), ui(new Ui::Saturda
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowFlags(SystemMenuOnly);
-    setWindowColour(buttonFaceColour());
+    useButtonFaceColour();
 }
 
 void SaturdayWindow::createControls()

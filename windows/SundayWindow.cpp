@@ -8,7 +8,7 @@ SundayWindow::SundayWindow(QWidget *owner) : Form(owner), ui(new Ui::SundayWindo
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowFlags(SystemMenuOnly);
-    setWindowColour(buttonFaceColour());
+    useButtonFaceColour();
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("Form4.Icon")));
 }
 
