@@ -1,10 +1,15 @@
 #include "controls/Picture.h"
 
 #include "assets/AssetCatalogue.h"
+#include "platform/Hints.h"
 #include "platform/Guard.h"
 
 #include <QMetaMethod>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QToolTip>
+#include <cmath>
 #include <QPainter>
 
 void drawInScreenPixels(QPainter &painter, QPoint at, const QImage &image, const QRect &source)
@@ -22,6 +27,8 @@ void drawInScreenPixels(QPainter &painter, QPoint at, const QImage &image, const
 Picture::Picture(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    hintTimer.setSingleShot(true);
+    connect(&hintTimer, &QTimer::timeout, this, &Picture::showHint);
 }
 
 Picture::~Picture() = default;
@@ -78,25 +85,112 @@ const QImage &Picture::resizedPicture(qreal devicePixelRatio)
 void Picture::paintEvent(QPaintEvent *)
 {
     guard([&] {
-        if (!stored)
-            return;
-        const qreal ratio = devicePixelRatioF();
-        if (AssetCatalogue::scaleFor(ratio) == 1) {
-            const QImage &image = stored->image();
-            QPainter(this).drawImage(0, 0, image);
-            return;
-        }
-        if (!sharperPicture())
-            return;
-        // At 2 the sharper picture's pixels are the screen's; at other ratios it
-        // is resized to them. Either way it is copied pixel for pixel, drawn in
-        // the screen's pixels from the control's corner (the nearest screen pixel
-        // where the design's pixels do not meet the screen's).
-        const QImage &image = ratio == 2.0 ? sharper->image() : resizedPicture(ratio);
         QPainter painter(this);
-        drawInScreenPixels(painter, QPoint(0, 0), image, image.rect());
+        drawPicture(painter);
+        if (showsFocusMark())
+            drawFocusMark(painter);
     });
 }
+
+void Picture::drawPicture(QPainter &painter)
+{
+    if (!stored)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (AssetCatalogue::scaleFor(ratio) == 1) {
+        painter.drawImage(0, 0, stored->image());
+        return;
+    }
+    if (!sharperPicture())
+        return;
+    // At 2 the sharper picture's pixels are the screen's; at other ratios it
+    // is resized to them. Either way it is copied pixel for pixel, drawn in
+    // the screen's pixels from the control's corner (the nearest screen pixel
+    // where the design's pixels do not meet the screen's).
+    const QImage &image = ratio == 2.0 ? sharper->image() : resizedPicture(ratio);
+    drawInScreenPixels(painter, QPoint(0, 0), image, image.rect());
+}
+
+bool Picture::showsFocusMark() const
+{
+    // Qt notes on the window when the focus has moved by keyboard; until then
+    // (and for a mouse user, whose clicks never move it) the focus stays unmarked.
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void Picture::drawFocusMark(QPainter &painter)
+{
+    // A band of four pixels along the box: the style's focus colour in its middle,
+    // edged on both sides in black or white, whichever stands further from it, so
+    // the mark stands out at least 4.5:1 whatever the picture holds beneath it.
+    const QColor focus = palette().color(QPalette::Highlight);
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double light = luminance(focus);
+    const QColor edge = (1.05 / (light + 0.05)) > ((light + 0.05) / 0.05) ? Qt::white : Qt::black;
+    const QRectF band = QRectF(rect()).adjusted(2, 2, -2, -2);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(edge, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(band);
+    painter.setPen(QPen(focus, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(band);
+}
+
+void Picture::keyPressEvent(QKeyEvent *event)
+{
+    guard([&] {
+        const int key = event->key();
+        const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (!acts || !isClickable()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        update();
+        emit clicked();
+    });
+}
+
+void Picture::focusInEvent(QFocusEvent *event)
+{
+    guard([&] {
+        QWidget::focusInEvent(event);
+        update();
+        // Reached by the keyboard, the picture shows its hint as the resting
+        // pointer would: after the style's wake-up time, once the key is let go.
+        const Qt::FocusReason reason = event->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !toolTip().isEmpty())
+            hintTimer.start(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this));
+    });
+}
+
+void Picture::focusOutEvent(QFocusEvent *event)
+{
+    guard([&] {
+        QWidget::focusOutEvent(event);
+        update();
+        // The window only lost its activation for a while: the hint still comes
+        // if the focus is back here by then.
+        if (event->reason() != Qt::ActiveWindowFocusReason)
+            hintTimer.stop();
+        if (!toolTip().isEmpty() && QToolTip::isVisible() && QToolTip::text() == toolTip())
+            QToolTip::hideText();
+    });
+}
+
+void Picture::showHint()
+{
+    guard([&] {
+        if (hasFocus())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this, QRect(), hintShowMs);
+    });
+}
+
 
 bool Picture::isClickable() const
 {

@@ -2,6 +2,7 @@
 
 #include "controls/ClickTracker.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -23,7 +24,10 @@ void drawInScreenPixels(QPainter &painter, QPoint at, const QImage &image, const
 // screen's pixels once and kept. Each version is decoded on its first paint.
 // The whole box takes the mouse. A click is a left press and release inside the
 // same control (which holds the mouse meanwhile); the second press of a double
-// click is not a click.
+// click is not a click. A picture that does something when clicked takes the
+// keyboard focus with Tab (its layout gives it the focus policy Qt::TabFocus, so
+// the mouse never moves the focus), acts on Return, Enter and Space as on a click, shows its hint when the keyboard brings the focus, and marks the
+// focus along its box once the keyboard has been used in its window.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -62,8 +66,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void drawPicture(QPainter &painter);
+    bool showsFocusMark() const;
+    void drawFocusMark(QPainter &painter);
+    void showHint();
+
     // The version with twice the pixels, loaded on the first paint above 1:1.
     const JpegPicture *sharperPicture();
     // What is drawn at a ratio other than 1 and 2: the sharper picture resized.
@@ -76,4 +88,5 @@ private:
     QImage resized;
     bool sizeToPicture = false;
     ClickTracker clicks;
+    QTimer hintTimer;
 };

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Guard.h"
+#include "platform/Hints.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/Screen.h"
@@ -32,8 +33,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-constexpr int hintShowMs = 2500;
 
 // A termination signal (log-off, shut-down, kill) only writes a byte here; the
 // event loop reads it and tells the application to terminate.

@@ -235,6 +235,11 @@ void Form::keyPressEvent(QKeyEvent *event)
             cancelButton->click();
             return;
         }
+        // A dialog without a cancel button closes on Escape as by its close button.
+        if (key == Qt::Key_Escape && property("escapeCloses").toBool()) {
+            close();
+            return;
+        }
         QMainWindow::keyPressEvent(event);
     });
 }

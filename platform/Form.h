@@ -67,7 +67,8 @@ public:
     void useButtonFaceColour();
 
     // Enter presses the default button (unless another button has the focus),
-    // Escape presses the cancel button.
+    // Escape presses the cancel button; a window whose .ui sets "escapeCloses"
+    // and has no cancel button closes on Escape as by its close button.
     void setDefaultButton(QPushButton *button) { defaultButton = button; }
     void setCancelButton(QPushButton *button) { cancelButton = button; }
 

@@ -58,7 +58,8 @@ void FarewellDialog::formClose(CloseAction &)
 void FarewellDialog::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
-        // No default or cancel button: Enter and Escape do nothing.
+        // No default or cancel button: Enter and Escape do nothing here; the
+        // focused "Ja" answers Return and Space on its own.
         event->accept();
     });
 }

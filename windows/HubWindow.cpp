@@ -33,6 +33,9 @@ HubWindow::HubWindow(QWidget *owner) : Form(owner), ui(new Ui::HubWindow), Timer
     connectHandler(ui->Image9, &Picture::clicked, this, &HubWindow::Image9Click);
     connectHandler(ui->Image10, &Picture::clicked, this, &HubWindow::Image10Click);
     connectHandler(ui->Label3, &Label::clicked, this, &HubWindow::Label3Click);
+    // The keyboard starts on the first prop in reading order (the tab order of
+    // the layout); its mark shows once the keyboard is used.
+    ui->Image3->setFocus();
     ui->Label3->setText(QStringLiteral(KIRMES_HOMEPAGE_HOST) + QLatin1Char(' '));
     // Designer files drop texts made of blanks only, so these two are set here.
     ui->Label2->setText(QString(5, QLatin1Char(' ')));
