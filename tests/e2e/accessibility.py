@@ -24,6 +24,9 @@ HOTSPOTS = [
     ('Spiel Zoz ize Zoridizuzore', 'Spiel'),
     ('Bildergalerie', 'Bildergalerie'),
 ]
+# The props Tab reaches from the first one (the Friday mat), in reading order.
+TAB_WALK = ['Freitag', 'Spiel Zoz ize Zoridizuzore', 'Kirmesrechner', 'Samstag', 'Sonntag', 'Anfahrt',
+            'Bildergalerie', 'Freitag']
 COUNTDOWN = re.compile(r'^noch \d+ Tage und \d\d:\d\d:\d\d h$')
 
 passed = 0
@@ -149,6 +152,27 @@ def check(program):
         if not announced or not COUNTDOWN.match(announced[0]):
             fail(f'the countdown {first!r} announced no new text ({announced})')
         ok(f'the countdown announces its new text: {first!r} -> {announced[0]!r}')
+
+        # Walked with Tab, each prop tells the screen reader that it has the focus,
+        # with its name and role, in reading order.
+        focused = []
+
+        def focus(event):
+            if event.detail1 == 1:
+                focused.append((event.source.name, event.source.getRoleName()))
+                if len(focused) == len(TAB_WALK):
+                    pyatspi.Registry.stop()
+        subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--name', f'^{re.escape(HUB)}$',
+                        'windowactivate', '--sync'], check=True, stdout=subprocess.DEVNULL)
+        pyatspi.Registry.registerEventListener(focus, 'object:state-changed:focused')
+        GLib.timeout_add(200, lambda: subprocess.run(['xdotool', 'key', '--delay', '150']
+                                                     + ['Tab'] * len(TAB_WALK)) and False)
+        GLib.timeout_add(8000, lambda: pyatspi.Registry.stop())
+        pyatspi.Registry.start()
+        pyatspi.Registry.deregisterEventListener(focus, 'object:state-changed:focused')
+        if focused != [(name, 'push button') for name in TAB_WALK]:
+            fail(f'Tab announced {focused}, not the props {TAB_WALK} as buttons')
+        ok(f'Tab announces each prop it reaches as a focused button: {", ".join(TAB_WALK)}')
 
         press(find(hub, 'push button', 'Kirmesrechner'))
         wait_for('pressing the bottle did not open the calculator', lambda: top_window(app, 'Kirmesrechner'))

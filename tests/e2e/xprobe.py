@@ -6,6 +6,9 @@
   xprobe.py tooltips           the number of mapped windows of type tooltip
   xprobe.py cursor             the cursor the server shows now: width, height,
                                hot spot and a digest of its pixels
+  xprobe.py pixels WINDOW X,Y ...
+                               the colours (#rrggbb) of those points of the
+                               window, from what the screen shows there
 """
 import hashlib
 import sys
@@ -55,6 +58,19 @@ def cursor(d):
     return f'{image.width}x{image.height} hot {image.xhot},{image.yhot} pixels {pixels}'
 
 
+def pixels(d, window_id, points):
+    window = d.create_resource_object('window', window_id)
+    root = d.screen().root
+    origin = window.translate_coords(root, 0, 0)
+    colours = []
+    for point in points:
+        x, y = (int(v) for v in point.split(','))
+        image = root.get_image(x - origin.x, y - origin.y, 1, 1, X.ZPixmap, 0xffffffff)
+        b, g, r = image.data[0], image.data[1], image.data[2]
+        colours.append(f'#{r:02x}{g:02x}{b:02x}')
+    return ' '.join(colours)
+
+
 def main():
     d = display.Display()
     command = sys.argv[1]
@@ -64,6 +80,8 @@ def main():
         print(tooltips(d))
     elif command == 'cursor':
         print(cursor(d))
+    elif command == 'pixels':
+        print(pixels(d, int(sys.argv[2], 0), sys.argv[3:]))
     else:
         sys.exit(f'unknown command {command}')
 
