@@ -1,7 +1,8 @@
 // Every text of every window and of the printed handout stands out from what
 // lies under it by at least 4.5:1 (WCAG 1.4.3), under the colour scheme this run
 // of the test is given (KIRMES_TEST_SCHEME: light, dark or high-contrast), set
-// as the desktop's platform theme sets it, before the windows are made.
+// as the desktop's platform theme sets it, before the windows are made, or the
+// scheme the desktop's platform theme really gives (desktop).
 #include "support/Trigger.h"
 #include "support/OpenWindows.h"
 
@@ -169,8 +170,15 @@ private:
 void ContrastTest::initTestCase()
 {
     schemeName = qEnvironmentVariable("KIRMES_TEST_SCHEME");
-    const QPalette colours = scheme(schemeName);
-    QApplication::setPalette(colours);
+    // "desktop": the palette the desktop's platform theme gives, as it comes.
+    if (schemeName == QLatin1String("desktop")) {
+        qInfo("the desktop's scheme: window %s, window text %s", qPrintable(QApplication::palette().color(QPalette::Window).name()),
+              qPrintable(QApplication::palette().color(QPalette::WindowText).name()));
+        schemeName = QStringLiteral("desktop's");
+    } else {
+        QApplication::setPalette(scheme(schemeName));
+    }
+    const QPalette colours = QApplication::palette();
     // The run really has the scheme it claims.
     QCOMPARE(QApplication::palette().color(QPalette::Window), colours.color(QPalette::Window));
     QCOMPARE(QApplication::palette().color(QPalette::WindowText), colours.color(QPalette::WindowText));

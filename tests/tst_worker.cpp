@@ -227,9 +227,13 @@ void WorkerTest::withoutThreadsTheHubStillShows()
     QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
     asanOptions = "ASAN_OPTIONS=" + asanOptions + (asanOptions.isEmpty() ? "" : ":") + "detect_leaks=0";
     std::vector<char *> environment;
+    // A desktop's platform theme (KDE's) talks to the session bus on a thread of
+    // its own and cannot start without one; the child uses Qt's own theme.
     for (char **variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0)
+        if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0 && std::strncmp(*variable, "QT_QPA_PLATFORMTHEME=", 21) != 0)
             environment.push_back(*variable);
+    static char qtTheme[] = "QT_QPA_PLATFORMTHEME=";
+    environment.push_back(qtTheme);
     environment.push_back(asanOptions.data());
     environment.push_back(nullptr);
     char *arguments[] = {programArgv[0], const_cast<char *>(hubWithoutThreads), nullptr};
