@@ -117,14 +117,14 @@ void Form::setClientSizeLimits(QSize minimum, QSize maximum)
     setMaximumSize(outer(maximum));
 }
 
-QSize Form::clientSize() const
+QSize Form::clientSize()
 {
     return client()->size();
 }
 
-QWidget *Form::client() const
+QWidget *Form::client()
 {
-    const_cast<Form *>(this)->ensureControls();
+    ensureControls();
     return centralWidget();
 }
 

@@ -43,8 +43,12 @@ public:
     // Limits of the client area, which the window's own limits follow, so the
     // window manager is told them too and no frame can be dragged past them.
     void setClientSizeLimits(QSize minimum, QSize maximum);
-    QSize clientSize() const;
-    QWidget *client() const;
+    // Both build the controls first, where they do not exist yet.
+    QSize clientSize();
+    QWidget *client();
+    // The client area as it stands, without building anything: none before the
+    // controls are built (unless the window made its central widget itself).
+    const QWidget *client() const { return centralWidget(); }
 
     void centreOnScreen();
 

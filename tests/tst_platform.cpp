@@ -9,6 +9,7 @@
 #include "platform/Form.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -17,6 +18,26 @@ class Window : public Form
 {
 public:
     explicit Window(QWidget *owner = nullptr) : Form(owner) {}
+};
+
+// Builds its controls as the program's windows do: a client area with a button,
+// sized from within the build.
+class ControlsWindow : public Form
+{
+public:
+    explicit ControlsWindow(QWidget *owner = nullptr) : Form(owner) {}
+    int builds = 0;
+
+protected:
+    void createControls() override
+    {
+        ++builds;
+        setCentralWidget(new QWidget(this));
+        auto *ok = new QPushButton(QStringLiteral("OK"), centralWidget());
+        ok->setObjectName(QStringLiteral("OK"));
+        setDefaultButton(ok);
+        setClientSize(120, 90);
+    }
 };
 
 } // namespace
@@ -28,6 +49,7 @@ class PlatformTest : public QObject
 private slots:
     void startupWindowsLeaveNoReferenceBehind_data();
     void startupWindowsLeaveNoReferenceBehind();
+    void lookingAtTheClientAreaBuildsNothing();
 };
 
 void PlatformTest::startupWindowsLeaveNoReferenceBehind_data()
@@ -67,6 +89,19 @@ void PlatformTest::startupWindowsLeaveNoReferenceBehind()
     QVERIFY(!firstWindow && !secondWindow);
     QVERIFY2(!first && !second, "a reference still points to a destroyed window");
     QCOMPARE(app->mainForm(), nullptr);
+}
+
+void PlatformTest::lookingAtTheClientAreaBuildsNothing()
+{
+    ControlsWindow window;
+    const Form &seen = window;
+    QCOMPARE(seen.client(), nullptr);
+    QVERIFY(!window.hasControls());
+    // Asked for to be worked on, the client area is built, once.
+    QCOMPARE(window.clientSize(), QSize(120, 90));
+    QVERIFY(window.hasControls());
+    QCOMPARE(seen.client(), window.client());
+    QCOMPARE(window.builds, 1);
 }
 
 int main(int argc, char **argv)
