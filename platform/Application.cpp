@@ -148,8 +148,15 @@ int Application::run(const std::function<void()> &createWindows)
 
 int Application::run()
 {
-    if (Form *main = mainForm())
+    if (Form *main = mainForm()) {
+        // A main window that cannot build its controls ends the program as a
+        // failed start does: no window would be shown and nothing could end it.
+        if (!guard([main] { main->ensureControls(); })) {
+            destroyForms();
+            return 1;
+        }
         main->showModeless();
+    }
     if (!terminating)
         exec();
     destroyForms();

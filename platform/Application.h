@@ -39,7 +39,9 @@ public:
     Form *mainForm() const { return forms.empty() ? nullptr : forms.front().form; }
 
     // Shows the main window centred, dispatches events until told to terminate,
-    // then destroys the start-up windows, last created first.
+    // then destroys the start-up windows, last created first. When the main
+    // window cannot build its controls the error is shown, the windows are
+    // destroyed and 1 is returned.
     int run();
     // Creates the start-up windows, then runs. When their creation fails the
     // error is shown, the windows made so far are destroyed and 1 is returned.

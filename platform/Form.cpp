@@ -28,6 +28,9 @@ void Form::showModeless()
 
 int Form::showModal()
 {
+    // Built before the window turns modal and shows: a window that cannot be
+    // built never comes up, so no display waits for a window that is not there.
+    ensureControls();
     setWindowModality(Qt::ApplicationModal);
     result = mrNone;
     showModeless();
@@ -130,18 +133,44 @@ QWidget *Form::client()
 
 void Form::ensureControls()
 {
-    if (controlsBuilt)
+    if (controls != Controls::None)
         return;
-    controlsBuilt = true;
-    createControls();
-    fitControlsToText();
+    QList<QPointer<QObject>> before;
+    for (QObject *child : children())
+        before << child;
+    controls = Controls::Building;
+    try {
+        createControls();
+        fitControlsToText();
+    } catch (...) {
+        // What the failed build made goes (what the window held before stays),
+        // and the next call builds anew; the error goes on to the caller.
+        removeChildrenSince(before);
+        controls = Controls::None;
+        throw;
+    }
+    controls = Controls::Built;
+}
+
+void Form::removeChildrenSince(const QList<QPointer<QObject>> &before)
+{
+    // Watched, not only listed: a child that went during the build may leave its
+    // address to one the build made, and one deleted may take another with it.
+    QList<QPointer<QObject>> made;
+    for (QObject *child : children())
+        if (!before.contains(child))
+            made << child;
+    for (const QPointer<QObject> &child : std::as_const(made))
+        delete child.data();
 }
 
 void Form::setVisible(bool visible)
 {
-    // The controls exist before the window is laid out, centred and dressed for its first show.
-    if (visible)
-        guard([this] { ensureControls(); });
+    // The controls exist before the window is laid out, centred and dressed for
+    // its first show. A window without them stays hidden: what dresses a window
+    // on the screen would build them again, where no error may be raised.
+    if (visible && !guard([this] { ensureControls(); }))
+        return;
     QMainWindow::setVisible(visible);
 }
 
@@ -192,13 +221,23 @@ void Form::closeEvent(QCloseEvent *event)
     });
 }
 
+void Form::setDefaultButton(QPushButton *button)
+{
+    defaultButton = button;
+}
+
+void Form::setCancelButton(QPushButton *button)
+{
+    cancelButton = button;
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
         const int key = event->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && defaultButton) {
             auto *focused = qobject_cast<QPushButton *>(focusWidget());
-            (focused ? focused : defaultButton)->click();
+            (focused ? focused : defaultButton.data())->click();
             return;
         }
         if (key == Qt::Key_Escape && cancelButton) {

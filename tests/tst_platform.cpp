@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -21,12 +22,19 @@ public:
 };
 
 // Builds its controls as the program's windows do: a client area with a button,
-// sized from within the build.
+// a menu, sized from within the build. Its first builds may fail, after making
+// their controls or while fitting them to their texts.
 class ControlsWindow : public Form
 {
 public:
-    explicit ControlsWindow(QWidget *owner = nullptr) : Form(owner) {}
+    explicit ControlsWindow(QWidget *owner = nullptr) : Form(owner)
+    {
+        // The window's own state, made before its controls.
+        new QTimer(this);
+    }
     int builds = 0;
+    int failingBuilds = 0;
+    bool failWhileFitting = false;
 
 protected:
     void createControls() override
@@ -34,9 +42,25 @@ protected:
         ++builds;
         setCentralWidget(new QWidget(this));
         auto *ok = new QPushButton(QStringLiteral("OK"), centralWidget());
-        ok->setObjectName(QStringLiteral("OK"));
         setDefaultButton(ok);
+        menuBar()->addMenu(QStringLiteral("Datei"));
         setClientSize(120, 90);
+        if (!failWhileFitting)
+            failIfDue();
+    }
+    void fitControlsToText() override
+    {
+        if (failWhileFitting)
+            failIfDue();
+    }
+
+private:
+    void failIfDue()
+    {
+        if (failingBuilds > 0) {
+            --failingBuilds;
+            throw AppError(QStringLiteral("Steuerelemente fehlen"));
+        }
     }
 };
 
@@ -50,40 +74,52 @@ private slots:
     void startupWindowsLeaveNoReferenceBehind_data();
     void startupWindowsLeaveNoReferenceBehind();
     void lookingAtTheClientAreaBuildsNothing();
+    void failedBuildLeavesNothingAndIsTriedAgain_data();
+    void failedBuildLeavesNothingAndIsTriedAgain();
 };
 
 void PlatformTest::startupWindowsLeaveNoReferenceBehind_data()
 {
-    QTest::addColumn<bool>("creationFails");
-    QTest::newRow("destroyed at the end") << false;
-    QTest::newRow("creation fails") << true;
+    // How the start ends, and the error it shows.
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("destroyed at the end") << "end" << QString();
+    QTest::newRow("creation fails") << "creation" << "Fenster fehlt.";
+    QTest::newRow("main window cannot build its controls") << "main window" << "Steuerelemente fehlen.";
 }
 
 void PlatformTest::startupWindowsLeaveNoReferenceBehind()
 {
-    QFETCH(bool, creationFails);
+    QFETCH(QString, ending);
+    QFETCH(QString, error);
     Application *app = Application::instance();
-    Window *first = nullptr;
+    ControlsWindow *first = nullptr;
     Window *second = nullptr;
     QPointer<Form> firstWindow;
     QPointer<Form> secondWindow;
     const auto createWindows = [&] {
         app->createForm(first);
         firstWindow = first;
+        first->failingBuilds = ending == QLatin1String("main window");
         app->createForm(second);
         secondWindow = second;
-        if (creationFails)
+        if (ending == QLatin1String("creation"))
             throw AppError(QStringLiteral("Fenster fehlt"));
     };
     ErrorBoxCatcher catcher;
-    if (creationFails) {
-        QCOMPARE(app->run(createWindows), 1);
-        QCOMPARE(catcher.boxes.size(), 1);
-        QCOMPARE(catcher.boxes[0].text, QStringLiteral("Fenster fehlt."));
-    } else {
+    if (ending == QLatin1String("end")) {
         createWindows();
         QCOMPARE(app->mainForm(), first);
         app->destroyForms();
+    } else {
+        // Should the program go on after all, it is ended rather than left waiting.
+        QTimer ended;
+        ended.setSingleShot(true);
+        connect(&ended, &QTimer::timeout, app, [app] { app->exit(0); });
+        ended.start(5000);
+        QCOMPARE(app->run(createWindows), 1);
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].text, error);
     }
     // The windows are gone, and so are the references to them.
     QVERIFY(!firstWindow && !secondWindow);
@@ -102,6 +138,75 @@ void PlatformTest::lookingAtTheClientAreaBuildsNothing()
     QVERIFY(window.hasControls());
     QCOMPARE(seen.client(), window.client());
     QCOMPARE(window.builds, 1);
+}
+
+void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("reachedBy");
+    QTest::addColumn<bool>("failWhileFitting");
+    QTest::newRow("built on request") << "ensureControls" << false;
+    QTest::newRow("client area asked for") << "client" << false;
+    QTest::newRow("shown") << "show" << false;
+    QTest::newRow("shown modally") << "showModal" << false;
+    QTest::newRow("fitting to the texts fails") << "ensureControls" << true;
+}
+
+void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
+{
+    QFETCH(QString, reachedBy);
+    QFETCH(bool, failWhileFitting);
+    ControlsWindow window;
+    window.failingBuilds = 1;
+    window.failWhileFitting = failWhileFitting;
+    const bool byQt = reachedBy == QLatin1String("show");
+    ErrorBoxCatcher catcher;
+    int modalResult = mrNone;
+    // Whether the error went to the caller.
+    const auto reach = [&] {
+        try {
+            if (reachedBy == QLatin1String("ensureControls")) {
+                window.ensureControls();
+            } else if (reachedBy == QLatin1String("client")) {
+                window.client();
+            } else if (byQt) {
+                window.show();
+            } else {
+                QTimer::singleShot(0, &window, [&window] { window.setModalResult(mrOk); });
+                modalResult = window.showModal();
+            }
+        } catch (const AppError &) {
+            return true;
+        }
+        return false;
+    };
+
+    // Shown by Qt, the window shows the error in the box; otherwise it goes to the caller.
+    QCOMPARE(reach(), !byQt);
+    QCOMPARE(catcher.boxes.size(), byQt ? 1 : 0);
+    QCOMPARE(window.builds, 1);
+    // Nothing the build made is left, what the window held before is, and no
+    // window comes up without its controls.
+    QVERIFY(!window.hasControls());
+    QCOMPARE(window.centralWidget(), nullptr);
+    QCOMPARE(window.menuWidget(), nullptr);
+    QVERIFY(window.findChildren<QPushButton *>().isEmpty());
+    QCOMPARE(window.findChildren<QTimer *>().size(), 1);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.windowModality(), Qt::NonModal);
+    // Enter finds no default button of the failed build.
+    QTest::keyClick(&window, Qt::Key_Return);
+
+    // The next time the controls are built anew, once and whole.
+    QCOMPARE(reach(), false);
+    QCOMPARE(window.builds, 2);
+    QVERIFY(window.hasControls());
+    QCOMPARE(window.findChildren<QPushButton *>().size(), 1);
+    QCOMPARE(window.findChildren<QMenuBar *>().size(), 1);
+    QCOMPARE(window.clientSize(), QSize(120, 90));
+    QCOMPARE(window.isVisible(), byQt);
+    QCOMPARE(catcher.boxes.size(), byQt ? 1 : 0);
+    if (reachedBy == QLatin1String("showModal"))
+        QCOMPARE(modalResult, int(mrOk));
 }
 
 int main(int argc, char **argv)
