@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 
@@ -35,7 +36,7 @@ int Form::showModal()
     result = mrNone;
     showModeless();
 
-    {
+    try {
         QEventLoop loop;
         modalLoop = &loop;
         // However the display ends, a close step that fails included, the loop's
@@ -54,10 +55,27 @@ int Form::showModal()
             if (result != mrNone && runCloseSteps())
                 break;
         }
+    } catch (...) {
+        // A close step failed: the display ends and the window stays up, but it
+        // no longer holds every other window of the program.
+        dropModality();
+        throw;
     }
     hide();
     setWindowModality(Qt::NonModal);
     return result;
+}
+
+void Form::dropModality()
+{
+    // Qt lets a window out of its list of modal windows only as it hides while
+    // still modal; changed while the window is up, the modality would go on
+    // blocking every other window. So the window hides, drops it and comes up
+    // again where it stood, not centred anew.
+    hide();
+    setWindowModality(Qt::NonModal);
+    const QScopedValueRollback keepPlace(showingInPlace, true);
+    showModeless();
 }
 
 bool Form::runCloseSteps()
@@ -197,7 +215,7 @@ void Form::showEvent(QShowEvent *event)
     guard([&] {
         QMainWindow::showEvent(event);
         // Windows that are centred come up in the middle of the screen each time they are shown.
-        if (!event->spontaneous() && property("centred").toBool())
+        if (!event->spontaneous() && !showingInPlace && property("centred").toBool())
             centreOnScreen();
     });
 }

@@ -99,6 +99,7 @@ protected:
 
 private:
     bool runCloseSteps();
+    void dropModality();
     void removeChildrenSince(const QList<QPointer<QObject>> &before);
 
     // Building: the build is under way, and what it calls (applyDesign sizing
@@ -107,6 +108,7 @@ private:
     Controls controls = Controls::None;
     int result = mrNone;
     QEventLoop *modalLoop = nullptr;
+    bool showingInPlace = false;
     // Guarded: a failed build takes its buttons with it.
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> cancelButton;

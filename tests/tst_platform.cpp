@@ -64,6 +64,37 @@ private:
     }
 };
 
+// A dialog whose close steps fail once: the close query, or the close notification.
+class FailingClose : public Form
+{
+public:
+    explicit FailingClose(bool failInQuery) : failInQuery(failInQuery)
+    {
+        setCentralWidget(new QWidget(this));
+        setClientSize(100, 80);
+        setProperty("centred", true);
+    }
+    const bool failInQuery;
+    bool failing = true;
+    int queries = 0;
+    int notifications = 0;
+
+protected:
+    bool formCloseQuery() override
+    {
+        ++queries;
+        if (failInQuery && std::exchange(failing, false))
+            throw AppError(QStringLiteral("Schließen fehlgeschlagen"));
+        return true;
+    }
+    void formClose(CloseAction &) override
+    {
+        ++notifications;
+        if (!failInQuery && std::exchange(failing, false))
+            throw AppError(QStringLiteral("Schließen fehlgeschlagen"));
+    }
+};
+
 } // namespace
 
 class PlatformTest : public QObject
@@ -76,6 +107,8 @@ private slots:
     void lookingAtTheClientAreaBuildsNothing();
     void failedBuildLeavesNothingAndIsTriedAgain_data();
     void failedBuildLeavesNothingAndIsTriedAgain();
+    void failedCloseStepEndsTheModality_data();
+    void failedCloseStepEndsTheModality();
 };
 
 void PlatformTest::startupWindowsLeaveNoReferenceBehind_data()
@@ -207,6 +240,57 @@ void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
     QCOMPARE(catcher.boxes.size(), byQt ? 1 : 0);
     if (reachedBy == QLatin1String("showModal"))
         QCOMPARE(modalResult, int(mrOk));
+}
+
+void PlatformTest::failedCloseStepEndsTheModality_data()
+{
+    QTest::addColumn<bool>("failInQuery");
+    QTest::newRow("close query fails") << true;
+    QTest::newRow("close notification fails") << false;
+}
+
+void PlatformTest::failedCloseStepEndsTheModality()
+{
+    QFETCH(bool, failInQuery);
+    // Another window of the program, with a button to press.
+    ControlsWindow other;
+    other.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    auto *button = other.findChild<QPushButton *>();
+    int pressed = 0;
+    connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    const auto press = [&] {
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&other, button->rect().center()));
+    };
+
+    FailingClose dialog(failInQuery);
+    QPoint place;
+    int pressedWhileModal = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        // Moved by the user from the middle, where it came up.
+        dialog.move(dialog.pos() + QPoint(40, 30));
+        place = dialog.pos();
+        press();
+        pressedWhileModal = pressed;
+        dialog.close();
+    });
+    QVERIFY_THROWS_EXCEPTION(AppError, dialog.showModal());
+    QCOMPARE(pressedWhileModal, 0);
+
+    // The display has ended: the dialog is up where it stood, and the other
+    // windows take input again.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.pos(), place);
+    QCOMPARE(dialog.windowModality(), Qt::NonModal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    press();
+    QCOMPARE(pressed, 1);
+    // A later close runs both close steps again and hides the dialog.
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.queries, 2);
+    QCOMPARE(dialog.notifications, failInQuery ? 1 : 2);
 }
 
 int main(int argc, char **argv)
