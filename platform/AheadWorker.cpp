@@ -1,11 +1,26 @@
 #include "platform/AheadWorker.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-// Made, handed over and ended on the user-interface thread only.
-AheadWorker *current = nullptr;
+// The workers alive, oldest first; the jobs go to the latest made. Made, handed
+// over and ended on the user-interface thread only, and in any order: a worker
+// that ends leaves the list wherever it stands, so no ended worker is ever
+// handed jobs again.
+std::vector<AheadWorker *> &liveWorkers()
+{
+    static std::vector<AheadWorker *> workers;
+    return workers;
+}
+
+AheadWorker *current()
+{
+    const auto &workers = liveWorkers();
+    return workers.empty() ? nullptr : workers.back();
+}
 
 } // namespace
 
@@ -56,9 +71,9 @@ bool AheadTask::isDone() const
     return state == State::Done;
 }
 
-AheadWorker::AheadWorker() : previous(current)
+AheadWorker::AheadWorker()
 {
-    current = this;
+    liveWorkers().push_back(this);
     try {
         thread = std::thread([this] { run(); });
     } catch (const std::system_error &) {
@@ -77,26 +92,26 @@ AheadWorker::~AheadWorker()
     wake.notify_one();
     if (thread.joinable())
         thread.join();
-    if (current == this)
-        current = previous;
+    auto &workers = liveWorkers();
+    workers.erase(std::find(workers.begin(), workers.end(), this));
 }
 
 AheadWorker *AheadWorker::instance()
 {
-    return current;
+    return current();
 }
 
 std::shared_ptr<AheadTask> AheadWorker::post(std::function<void()> job)
 {
-    if (current)
-        return current->add(std::move(job), false);
+    if (AheadWorker *worker = current())
+        return worker->add(std::move(job), false);
     return std::make_shared<AheadTask>(std::move(job));
 }
 
 std::shared_ptr<AheadTask> AheadWorker::postNext(std::function<void()> job)
 {
-    if (current)
-        return current->add(std::move(job), true);
+    if (AheadWorker *worker = current())
+        return worker->add(std::move(job), true);
     return std::make_shared<AheadTask>(std::move(job));
 }
 

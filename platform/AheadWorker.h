@@ -74,7 +74,7 @@ class AheadWorker
 public:
     // Starts the thread; when the system refuses one, the worker has none and
     // every task waits to be run by the one that needs it. There is one worker
-    // at a time: the latest made is the one the jobs go to.
+    // at a time: the latest made that has not ended is the one the jobs go to.
     AheadWorker();
     // Cancels the tasks not yet started and waits for the one under way.
     ~AheadWorker();
@@ -112,6 +112,5 @@ private:
     std::deque<std::shared_ptr<AheadTask>> nextTasks;
     std::deque<std::shared_ptr<AheadTask>> tasks;
     bool closing = false;
-    AheadWorker *previous = nullptr;
     std::thread thread;
 };

@@ -129,9 +129,9 @@ Application *Application::instance()
     return static_cast<Application *>(QCoreApplication::instance());
 }
 
-void Application::adopt(Form *form)
+void Application::adopt(Form *form, std::function<void()> forget)
 {
-    forms.push_back(form);
+    forms.push_back({form, std::move(forget)});
 }
 
 int Application::run(const std::function<void()> &createWindows)
@@ -147,8 +147,15 @@ int Application::run(const std::function<void()> &createWindows)
 
 int Application::run()
 {
-    if (Form *main = mainForm())
+    if (Form *main = mainForm()) {
+        // A main window that cannot build its controls ends the program as a
+        // failed start does: no window would be shown and nothing could end it.
+        if (!guard([main] { main->ensureControls(); })) {
+            destroyForms();
+            return 1;
+        }
         main->showModeless();
+    }
     if (!terminating)
         exec();
     destroyForms();
@@ -166,10 +173,13 @@ void Application::terminate()
 void Application::destroyForms()
 {
     while (!forms.empty()) {
-        Form *form = forms.back();
+        StartupForm last = std::move(forms.back());
         forms.pop_back();
-        emit formDestroyed(form);
-        delete form;
+        emit formDestroyed(last.form);
+        // The registry lets go of the window before it goes, so that nothing
+        // reaches a window under destruction, or one destroyed, through it.
+        last.forget();
+        delete last.form;
     }
 }
 

@@ -27,17 +27,21 @@ public:
     static Application *instance();
 
     // Creates a start-up window hidden and sets its registry reference. The first
-    // window created becomes the main window.
+    // window created becomes the main window. The reference must outlive the
+    // window: it is set back to null when the window is destroyed.
     template <class T> void createForm(T *&reference)
     {
-        reference = new T(nullptr);
-        adopt(reference);
+        std::unique_ptr<T> form(new T(nullptr));
+        adopt(form.get(), [&reference] { reference = nullptr; });
+        reference = form.release();
     }
 
-    Form *mainForm() const { return forms.empty() ? nullptr : forms.front(); }
+    Form *mainForm() const { return forms.empty() ? nullptr : forms.front().form; }
 
     // Shows the main window centred, dispatches events until told to terminate,
-    // then destroys the start-up windows, last created first.
+    // then destroys the start-up windows, last created first. When the main
+    // window cannot build its controls the error is shown, the windows are
+    // destroyed and 1 is returned.
     int run();
     // Creates the start-up windows, then runs. When their creation fails the
     // error is shown, the windows made so far are destroyed and 1 is returned.
@@ -46,7 +50,8 @@ public:
     void terminate();
     bool terminated() const { return terminating; }
 
-    // Destroys the start-up windows in reverse order of creation.
+    // Destroys the start-up windows in reverse order of creation; their registry
+    // references are null from then on.
     void destroyForms();
 
     // The program counts as minimized while its main window or its modal window
@@ -68,13 +73,20 @@ signals:
     void formDestroyed(Form *form);
 
 private:
-    void adopt(Form *form);
+    // A start-up window and what sets its registry reference back to null.
+    struct StartupForm
+    {
+        Form *form;
+        std::function<void()> forget;
+    };
+
+    void adopt(Form *form, std::function<void()> forget);
     void watchTerminationSignals();
     bool programMinimized() const;
     void noteWindowState();
 
     std::unique_ptr<AheadWorker> worker;
-    std::vector<Form *> forms;
+    std::vector<StartupForm> forms;
     bool terminating = false;
     bool minimizedNow = false;
 };

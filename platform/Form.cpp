@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 
@@ -29,11 +30,14 @@ void Form::showModeless()
 
 int Form::showModal()
 {
+    // Built before the window turns modal and shows: a window that cannot be
+    // built never comes up, so no display waits for a window that is not there.
+    ensureControls();
     setWindowModality(Qt::ApplicationModal);
     result = mrNone;
     showModeless();
 
-    {
+    try {
         QEventLoop loop;
         modalLoop = &loop;
         // However the display ends, a close step that fails included, the loop's
@@ -52,10 +56,27 @@ int Form::showModal()
             if (result != mrNone && runCloseSteps())
                 break;
         }
+    } catch (...) {
+        // A close step failed: the display ends and the window stays up, but it
+        // no longer holds every other window of the program.
+        dropModality();
+        throw;
     }
     hide();
     setWindowModality(Qt::NonModal);
     return result;
+}
+
+void Form::dropModality()
+{
+    // Qt lets a window out of its list of modal windows only as it hides while
+    // still modal; changed while the window is up, the modality would go on
+    // blocking every other window. So the window hides, drops it and comes up
+    // again where it stood, not centred anew.
+    hide();
+    setWindowModality(Qt::NonModal);
+    const QScopedValueRollback keepPlace(showingInPlace, true);
+    showModeless();
 }
 
 bool Form::runCloseSteps()
@@ -119,31 +140,57 @@ void Form::setClientSizeLimits(QSize minimum, QSize maximum)
     setMaximumSize(outer(maximum));
 }
 
-QSize Form::clientSize() const
+QSize Form::clientSize()
 {
     return client()->size();
 }
 
-QWidget *Form::client() const
+QWidget *Form::client()
 {
-    const_cast<Form *>(this)->ensureControls();
+    ensureControls();
     return centralWidget();
 }
 
 void Form::ensureControls()
 {
-    if (controlsBuilt)
+    if (controls != Controls::None)
         return;
-    controlsBuilt = true;
-    createControls();
-    fitControlsToText();
+    QList<QPointer<QObject>> before;
+    for (QObject *child : children())
+        before << child;
+    controls = Controls::Building;
+    try {
+        createControls();
+        fitControlsToText();
+    } catch (...) {
+        // What the failed build made goes (what the window held before stays),
+        // and the next call builds anew; the error goes on to the caller.
+        removeChildrenSince(before);
+        controls = Controls::None;
+        throw;
+    }
+    controls = Controls::Built;
+}
+
+void Form::removeChildrenSince(const QList<QPointer<QObject>> &before)
+{
+    // Watched, not only listed: a child that went during the build may leave its
+    // address to one the build made, and one deleted may take another with it.
+    QList<QPointer<QObject>> made;
+    for (QObject *child : children())
+        if (!before.contains(child))
+            made << child;
+    for (const QPointer<QObject> &child : std::as_const(made))
+        delete child.data();
 }
 
 void Form::setVisible(bool visible)
 {
-    // The controls exist before the window is laid out, centred and dressed for its first show.
-    if (visible)
-        guard([this] { ensureControls(); });
+    // The controls exist before the window is laid out, centred and dressed for
+    // its first show. A window without them stays hidden: what dresses a window
+    // on the screen would build them again, where no error may be raised.
+    if (visible && !guard([this] { ensureControls(); }))
+        return;
     QMainWindow::setVisible(visible);
 }
 
@@ -198,7 +245,7 @@ void Form::showEvent(QShowEvent *event)
     guard([&] {
         QMainWindow::showEvent(event);
         // Windows that are centred come up in the middle of the screen each time they are shown.
-        if (!event->spontaneous() && property("centred").toBool())
+        if (!event->spontaneous() && !showingInPlace && property("centred").toBool())
             centreOnScreen();
     });
 }
@@ -222,13 +269,23 @@ void Form::closeEvent(QCloseEvent *event)
     });
 }
 
+void Form::setDefaultButton(QPushButton *button)
+{
+    defaultButton = button;
+}
+
+void Form::setCancelButton(QPushButton *button)
+{
+    cancelButton = button;
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
         const int key = event->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && defaultButton) {
             auto *focused = qobject_cast<QPushButton *>(focusWidget());
-            (focused ? focused : defaultButton)->click();
+            (focused ? focused : defaultButton.data())->click();
             return;
         }
         if (key == Qt::Key_Escape && cancelButton) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QEventLoop;
 class QPushButton;
@@ -31,7 +32,8 @@ public:
     // dispatching events (timers go on firing) until the modal result is set and
     // the close steps agree, then hides the window and returns the result. An
     // error in a close step ends the display there and goes to the caller; the
-    // window stays up, and a later close runs the close steps again.
+    // window stays up, and a later close runs the close steps again. An error in
+    // building the controls goes to the caller before the window comes up.
     int showModal();
 
     int modalResult() const { return result; }
@@ -43,17 +45,23 @@ public:
     // Limits of the client area, which the window's own limits follow, so the
     // window manager is told them too and no frame can be dragged past them.
     void setClientSizeLimits(QSize minimum, QSize maximum);
-    QSize clientSize() const;
-    QWidget *client() const;
+    // Both build the controls first, where they do not exist yet.
+    QSize clientSize();
+    QWidget *client();
+    // The client area as it stands, without building anything: none before the
+    // controls are built (unless the window made its central widget itself).
+    const QWidget *client() const { return centralWidget(); }
 
     void centreOnScreen();
 
     // Builds the window's controls unless they exist already. A window builds them
     // at its first show; whatever reaches them before (a test, another window)
-    // calls this first.
+    // calls this first. A build that fails raises its error and leaves nothing it
+    // made behind, so the window is never half built; the next call builds anew.
     void ensureControls();
-    bool hasControls() const { return controlsBuilt; }
+    bool hasControls() const { return controls == Controls::Built; }
 
+    // A window whose controls cannot be built shows the error and stays hidden.
     void setVisible(bool visible) override;
 
     // The client area on a ground of the window's own (white): its texts keep the
@@ -69,8 +77,8 @@ public:
     // Enter presses the default button (unless another button has the focus),
     // Escape presses the cancel button; a window whose .ui sets "escapeCloses"
     // and has no cancel button closes on Escape as by its close button.
-    void setDefaultButton(QPushButton *button) { defaultButton = button; }
-    void setCancelButton(QPushButton *button) { cancelButton = button; }
+    void setDefaultButton(QPushButton *button);
+    void setCancelButton(QPushButton *button);
 
 protected:
     // Applies what a window's .ui file holds beyond Qt Designer's own properties:
@@ -99,14 +107,21 @@ protected:
 
 private:
     bool runCloseSteps();
+    void dropModality();
+    void removeChildrenSince(const QList<QPointer<QObject>> &before);
 
     void paintGround(const QColor &colour);
     void dressMenuBar();
 
     bool ownGround = false;
-    bool controlsBuilt = false;
+    // Building: the build is under way, and what it calls (applyDesign sizing
+    // the client area) finds the controls as far as they are.
+    enum class Controls { None, Building, Built };
+    Controls controls = Controls::None;
     int result = mrNone;
     QEventLoop *modalLoop = nullptr;
-    QPushButton *defaultButton = nullptr;
-    QPushButton *cancelButton = nullptr;
+    bool showingInPlace = false;
+    // Guarded: a failed build takes its buttons with it.
+    QPointer<QPushButton> defaultButton;
+    QPointer<QPushButton> cancelButton;
 };

@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QScopeGuard>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -93,6 +94,8 @@ class WorkerTest : public QObject
 
 private slots:
     void eachTaskRunsOnceWhoeverNeedsItFirst();
+    void workersMayEndInAnyOrder_data();
+    void workersMayEndInAnyOrder();
     void applicationEndsWhileJobsAreQueuedAndOneRuns();
     void withoutThreadsTheHubStillShows();
 };
@@ -173,6 +176,41 @@ void WorkerTest::eachTaskRunsOnceWhoeverNeedsItFirst()
     QVERIFY(!alone->isDone());
     alone->complete();
     QCOMPARE(waitingRuns.load(), 2);
+}
+
+void WorkerTest::workersMayEndInAnyOrder_data()
+{
+    // Which of the workers, numbered as they were made, ends first, second ...
+    QTest::addColumn<QList<int>>("endOrder");
+    QTest::newRow("latest first") << QList<int>{1, 0};
+    QTest::newRow("oldest first") << QList<int>{0, 1};
+    QTest::newRow("middle, latest, oldest") << QList<int>{1, 2, 0};
+    QTest::newRow("oldest, latest, middle") << QList<int>{0, 2, 1};
+}
+
+void WorkerTest::workersMayEndInAnyOrder()
+{
+    QFETCH(QList<int>, endOrder);
+    std::vector<std::unique_ptr<AheadWorker>> workers;
+    std::vector<AheadWorker *> alive;
+    for (int made = 0; made < endOrder.size(); ++made) {
+        workers.push_back(std::make_unique<AheadWorker>());
+        alive.push_back(workers.back().get());
+    }
+    for (int ending : endOrder) {
+        alive.erase(std::find(alive.begin(), alive.end(), workers[ending].get()));
+        workers[ending].reset();
+        // The jobs go to the latest worker still alive, never to one that has ended.
+        AheadWorker *const latest = alive.empty() ? nullptr : alive.back();
+        QCOMPARE(AheadWorker::instance(), latest);
+        if (!latest)
+            continue;
+        std::promise<std::thread::id> ran;
+        AheadWorker::post([&ran] { ran.set_value(std::this_thread::get_id()); });
+        auto ranOn = ran.get_future();
+        QCOMPARE(ranOn.wait_for(10s), std::future_status::ready);
+        QVERIFY(ranOn.get() != std::this_thread::get_id());
+    }
 }
 
 void WorkerTest::applicationEndsWhileJobsAreQueuedAndOneRuns()

@@ -1,0 +1,303 @@
+// The layer over Qt where it can fail: start-up windows and the references the
+// registry keeps to them, windows whose controls cannot be built, and modal
+// displays that end by an error.
+
+#include "support/ErrorBoxCatcher.h"
+
+#include "platform/AppError.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+class Window : public Form
+{
+public:
+    explicit Window(QWidget *owner = nullptr) : Form(owner) {}
+};
+
+// Builds its controls as the program's windows do: a client area with a button,
+// a menu, sized from within the build. Its first builds may fail, after making
+// their controls or while fitting them to their texts.
+class ControlsWindow : public Form
+{
+public:
+    explicit ControlsWindow(QWidget *owner = nullptr) : Form(owner)
+    {
+        // The window's own state, made before its controls.
+        new QTimer(this);
+    }
+    int builds = 0;
+    int failingBuilds = 0;
+    bool failWhileFitting = false;
+
+protected:
+    void createControls() override
+    {
+        ++builds;
+        setCentralWidget(new QWidget(this));
+        auto *ok = new QPushButton(QStringLiteral("OK"), centralWidget());
+        setDefaultButton(ok);
+        menuBar()->addMenu(QStringLiteral("Datei"));
+        setClientSize(120, 90);
+        if (!failWhileFitting)
+            failIfDue();
+    }
+    void fitControlsToText() override
+    {
+        if (failWhileFitting)
+            failIfDue();
+    }
+
+private:
+    void failIfDue()
+    {
+        if (failingBuilds > 0) {
+            --failingBuilds;
+            throw AppError(QStringLiteral("Steuerelemente fehlen"));
+        }
+    }
+};
+
+// A dialog whose close steps fail once: the close query, or the close notification.
+class FailingClose : public Form
+{
+public:
+    explicit FailingClose(bool failInQuery) : failInQuery(failInQuery)
+    {
+        setCentralWidget(new QWidget(this));
+        setClientSize(100, 80);
+        setProperty("centred", true);
+    }
+    const bool failInQuery;
+    bool failing = true;
+    int queries = 0;
+    int notifications = 0;
+
+protected:
+    bool formCloseQuery() override
+    {
+        ++queries;
+        if (failInQuery && std::exchange(failing, false))
+            throw AppError(QStringLiteral("Schließen fehlgeschlagen"));
+        return true;
+    }
+    void formClose(CloseAction &) override
+    {
+        ++notifications;
+        if (!failInQuery && std::exchange(failing, false))
+            throw AppError(QStringLiteral("Schließen fehlgeschlagen"));
+    }
+};
+
+} // namespace
+
+class PlatformTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupWindowsLeaveNoReferenceBehind_data();
+    void startupWindowsLeaveNoReferenceBehind();
+    void lookingAtTheClientAreaBuildsNothing();
+    void failedBuildLeavesNothingAndIsTriedAgain_data();
+    void failedBuildLeavesNothingAndIsTriedAgain();
+    void failedCloseStepEndsTheModality_data();
+    void failedCloseStepEndsTheModality();
+};
+
+void PlatformTest::startupWindowsLeaveNoReferenceBehind_data()
+{
+    // How the start ends, and the error it shows.
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("destroyed at the end") << "end" << QString();
+    QTest::newRow("creation fails") << "creation" << "Fenster fehlt.";
+    QTest::newRow("main window cannot build its controls") << "main window" << "Steuerelemente fehlen.";
+}
+
+void PlatformTest::startupWindowsLeaveNoReferenceBehind()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, error);
+    Application *app = Application::instance();
+    ControlsWindow *first = nullptr;
+    Window *second = nullptr;
+    QPointer<Form> firstWindow;
+    QPointer<Form> secondWindow;
+    const auto createWindows = [&] {
+        app->createForm(first);
+        firstWindow = first;
+        first->failingBuilds = ending == QLatin1String("main window");
+        app->createForm(second);
+        secondWindow = second;
+        if (ending == QLatin1String("creation"))
+            throw AppError(QStringLiteral("Fenster fehlt"));
+    };
+    ErrorBoxCatcher catcher;
+    if (ending == QLatin1String("end")) {
+        createWindows();
+        QCOMPARE(app->mainForm(), first);
+        app->destroyForms();
+    } else {
+        // Should the program go on after all, it is ended rather than left waiting.
+        QTimer ended;
+        ended.setSingleShot(true);
+        connect(&ended, &QTimer::timeout, app, [app] { app->exit(0); });
+        ended.start(5000);
+        QCOMPARE(app->run(createWindows), 1);
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].text, error);
+    }
+    // The windows are gone, and so are the references to them.
+    QVERIFY(!firstWindow && !secondWindow);
+    QVERIFY2(!first && !second, "a reference still points to a destroyed window");
+    QCOMPARE(app->mainForm(), nullptr);
+}
+
+void PlatformTest::lookingAtTheClientAreaBuildsNothing()
+{
+    ControlsWindow window;
+    const Form &seen = window;
+    QCOMPARE(seen.client(), nullptr);
+    QVERIFY(!window.hasControls());
+    // Asked for to be worked on, the client area is built, once.
+    QCOMPARE(window.clientSize(), QSize(120, 90));
+    QVERIFY(window.hasControls());
+    QCOMPARE(seen.client(), window.client());
+    QCOMPARE(window.builds, 1);
+}
+
+void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("reachedBy");
+    QTest::addColumn<bool>("failWhileFitting");
+    QTest::newRow("built on request") << "ensureControls" << false;
+    QTest::newRow("client area asked for") << "client" << false;
+    QTest::newRow("shown") << "show" << false;
+    QTest::newRow("shown modally") << "showModal" << false;
+    QTest::newRow("fitting to the texts fails") << "ensureControls" << true;
+}
+
+void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
+{
+    QFETCH(QString, reachedBy);
+    QFETCH(bool, failWhileFitting);
+    ControlsWindow window;
+    window.failingBuilds = 1;
+    window.failWhileFitting = failWhileFitting;
+    const bool byQt = reachedBy == QLatin1String("show");
+    ErrorBoxCatcher catcher;
+    int modalResult = mrNone;
+    // Whether the error went to the caller.
+    const auto reach = [&] {
+        try {
+            if (reachedBy == QLatin1String("ensureControls")) {
+                window.ensureControls();
+            } else if (reachedBy == QLatin1String("client")) {
+                window.client();
+            } else if (byQt) {
+                window.show();
+            } else {
+                QTimer::singleShot(0, &window, [&window] { window.setModalResult(mrOk); });
+                modalResult = window.showModal();
+            }
+        } catch (const AppError &) {
+            return true;
+        }
+        return false;
+    };
+
+    // Shown by Qt, the window shows the error in the box; otherwise it goes to the caller.
+    QCOMPARE(reach(), !byQt);
+    QCOMPARE(catcher.boxes.size(), byQt ? 1 : 0);
+    QCOMPARE(window.builds, 1);
+    // Nothing the build made is left, what the window held before is, and no
+    // window comes up without its controls.
+    QVERIFY(!window.hasControls());
+    QCOMPARE(window.centralWidget(), nullptr);
+    QCOMPARE(window.menuWidget(), nullptr);
+    QVERIFY(window.findChildren<QPushButton *>().isEmpty());
+    QCOMPARE(window.findChildren<QTimer *>().size(), 1);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.windowModality(), Qt::NonModal);
+    // Enter finds no default button of the failed build.
+    QTest::keyClick(&window, Qt::Key_Return);
+
+    // The next time the controls are built anew, once and whole.
+    QCOMPARE(reach(), false);
+    QCOMPARE(window.builds, 2);
+    QVERIFY(window.hasControls());
+    QCOMPARE(window.findChildren<QPushButton *>().size(), 1);
+    QCOMPARE(window.findChildren<QMenuBar *>().size(), 1);
+    QCOMPARE(window.clientSize(), QSize(120, 90));
+    QCOMPARE(window.isVisible(), byQt);
+    QCOMPARE(catcher.boxes.size(), byQt ? 1 : 0);
+    if (reachedBy == QLatin1String("showModal"))
+        QCOMPARE(modalResult, int(mrOk));
+}
+
+void PlatformTest::failedCloseStepEndsTheModality_data()
+{
+    QTest::addColumn<bool>("failInQuery");
+    QTest::newRow("close query fails") << true;
+    QTest::newRow("close notification fails") << false;
+}
+
+void PlatformTest::failedCloseStepEndsTheModality()
+{
+    QFETCH(bool, failInQuery);
+    // Another window of the program, with a button to press.
+    ControlsWindow other;
+    other.showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    auto *button = other.findChild<QPushButton *>();
+    int pressed = 0;
+    connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    const auto press = [&] {
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&other, button->rect().center()));
+    };
+
+    FailingClose dialog(failInQuery);
+    QPoint place;
+    int pressedWhileModal = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        // Moved by the user from the middle, where it came up.
+        dialog.move(dialog.pos() + QPoint(40, 30));
+        place = dialog.pos();
+        press();
+        pressedWhileModal = pressed;
+        dialog.close();
+    });
+    QVERIFY_THROWS_EXCEPTION(AppError, dialog.showModal());
+    QCOMPARE(pressedWhileModal, 0);
+
+    // The display has ended: the dialog is up where it stood, and the other
+    // windows take input again.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.pos(), place);
+    QCOMPARE(dialog.windowModality(), Qt::NonModal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    press();
+    QCOMPARE(pressed, 1);
+    // A later close runs both close steps again and hides the dialog.
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.queries, 2);
+    QCOMPARE(dialog.notifications, failInQuery ? 1 : 2);
+}
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform.moc"
