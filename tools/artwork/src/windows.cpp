@@ -46,10 +46,11 @@ QImage barrelCrowd()
         back.maxR = 9;
         back.armsUp = 0.3;
         paintCrowd(p, QRectF(0, 70, 250, 80), rng, back, 2);
+        // the barrel rests on the raised hands of the three in the middle
         p.save();
-        p.translate(125, 52);
-        p.rotate(-8);
-        paintBarrel(p, QRectF(-50, -26, 100, 52));
+        p.translate(124, 60);
+        p.rotate(-5);
+        paintBarrel(p, QRectF(-58, -24, 116, 48));
         p.restore();
         const QColor shirts[] = {QColor(40, 40, 40), QColor(220, 220, 220), QColor(120, 30, 30), QColor(60, 80, 140), QColor(90, 90, 90)};
         for (int i = 0; i < 5; ++i) {
@@ -138,8 +139,8 @@ QImage drawCalculator()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 40));
         p.drawEllipse(QPointF(350, 246), 90, 8);
-        paintCrate(p, QRectF(276, 160, 78, 82), 5);
-        paintCrate(p, QRectF(362, 150, 78, 92), 5);
+        paintCrate(p, QRectF(278, 186, 76, 56), 6);
+        paintCrate(p, QRectF(364, 180, 76, 62), 6);
 
         // bratwurst on a paper plate
         p.setBrush(QColor(0, 0, 0, 40));
@@ -165,8 +166,9 @@ QImage drawCalculator()
         paintBeerGlass(p, QRectF(492, 322, 38, 96), true);
 
         const QFont oder = scriptFont(28, true);
-        drawTextCentred(p, "oder", oder, {268, 130}, QColor(180, 30, 30));
-        drawTextCentred(p, "oder", oder, {462, 176}, QColor(180, 30, 30));
+        // between the photo and the crates, and between the crates and the sausage
+        drawTextCentred(p, "oder", oder, {312, 160}, QColor(180, 30, 30));
+        drawTextCentred(p, "oder", oder, {478, 196}, QColor(180, 30, 30));
         drawTextCentred(p, "oder", oder, {92, 360}, QColor(180, 30, 30));
         drawTextCentred(p, "oder", oder, {360, 345}, QColor(180, 30, 30));
     }
