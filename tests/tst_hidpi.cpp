@@ -123,6 +123,20 @@ int showHubOnDenseScreen(int argc, char **argv)
     return 0;
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // The game window on the first of two screens, of the ratios 1 and 2, moved
 // to the second and back, in a process of its own started on those screens
 // (the offscreen platform's screens from a configuration file). Returns 0
@@ -570,6 +584,10 @@ void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
     const auto closeFirst = qScopeGuard([&friday] { friday.reset(); });
     QCOMPARE(AssetCatalogue::data("Form2.Image1@2x").size(), qsizetype(1816));
 
+    Picture *poster = friday->findChild<Picture *>(QStringLiteral("Image1"));
+    QVERIFY(poster);
+    PaintCounter counter;
+    poster->installEventFilter(&counter);
     ErrorBoxCatcher catcher;
     friday->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(friday.get()));
@@ -582,24 +600,15 @@ void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
     QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("JPEG-Fehler #%1.").arg(JERR_NO_QUANT_TABLE));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
-
-    Picture *poster = friday->findChild<Picture *>(QStringLiteral("Image1"));
-    QVERIFY(poster);
+    // Once the error box is done the poster is painted again without anyone
+    // asking for it, now with the 1:1 poster, resized to the screen's pixels.
+    QTRY_VERIFY2(counter.paints >= 2, "the poster was not painted again after its error");
     const QImage oneToOne = decodedVersion(QStringLiteral("Form2.Image1"), 1);
     const QImage expected = oneToOne.scaled((QSizeF(oneToOne.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
                                             Qt::SmoothTransformation);
-    // What the window shows once its error box is done, without anyone asking
-    // for a repaint: the poster lies at the window's top-left corner. (The
-    // offscreen platform's grab may hold only as many of the window's device
-    // pixels as it has logical ones, from its top-left corner.)
-    QCOMPARE(poster->mapTo(friday.get(), QPoint(0, 0)), QPoint(0, 0));
-    QTest::qWait(200);
-    const QImage shown = friday->screen()->grabWindow(friday->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect compared = QRect(QPoint(0, 0), shown.size())
-                               .intersected(QRect(QPoint(0, 0), (QSizeF(poster->size()) * ratio).toSize()))
-                               .intersected(expected.rect())
-                               .adjusted(0, 0, -1, -1);
-    QVERIFY(compared.width() > 400 && compared.height() > 300);
+    const QImage shown = poster->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect compared = shown.rect().intersected(expected.rect()).adjusted(0, 0, -1, -1);
+    QVERIFY(compared.width() > 600 && compared.height() > 450);
     for (int y = compared.top(); y <= compared.bottom(); ++y)
         for (int x = compared.left(); x <= compared.right(); ++x)
             if (shown.pixel(x, y) != expected.pixel(x, y))
