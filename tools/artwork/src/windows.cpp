@@ -490,7 +490,7 @@ bool nearRoad(QPointF c, double margin)
     return false;
 }
 
-// Tinkeln: houses around the village centre on the left, none under a name.
+// Tinkeln: houses around the village centre on the left.
 void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
 {
     for (int i = 0; i < 60; ++i) {
@@ -499,7 +499,8 @@ void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
             continue;
         const double turn = rng.range(-20, 20);
         const QSizeF size(rng.range(8, 14), rng.range(6, 10));
-        if (underName(names, c, 10) || nearRoad(c, 9))
+        // none under a name, a road or the car
+        if (underName(names, c, 10) || nearRoad(c, 9) || QRectF(6, 152, 76, 52).contains(c))
             continue;
         p.save();
         p.translate(c);
