@@ -331,7 +331,11 @@ std::optional<CursorImage> cursor(const QString &name, int scale)
 
 std::optional<CursorImage> cursorFor(const QString &name, qreal devicePixelRatio)
 {
-    return cursor(name, devicePixelRatio > 1.5 ? 2 : 1);
+    const int scale = devicePixelRatio > 1.5 ? 2 : 1;
+    if (std::optional<CursorImage> nearest = cursor(name, scale))
+        return nearest;
+    // A sharper version that cannot be read gives way to the 1:1 one.
+    return scale == 2 ? cursor(name, 1) : std::nullopt;
 }
 
 } // namespace AssetCatalogue

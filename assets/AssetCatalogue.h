@@ -95,7 +95,8 @@ QImage bitmap(const QString &name, int scale = 1);
 // Malet or MaletDown at scale 1 (32x32) or 2 (64x64); nothing when it cannot be loaded.
 std::optional<CursorImage> cursor(const QString &name, int scale = 1);
 // The stored cursor nearest to a screen of this device pixel ratio: the 64x64
-// one above 1.5, the 32x32 one up to it.
+// one above 1.5, the 32x32 one up to it; the 32x32 one too when the 64x64 one
+// cannot be loaded.
 std::optional<CursorImage> cursorFor(const QString &name, qreal devicePixelRatio);
 
 // Decoders for the Windows formats, exposed for tests.

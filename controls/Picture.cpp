@@ -38,7 +38,9 @@ void Picture::setAssetKey(const QString &assetKey)
     key = assetKey;
     sharper.reset();
     sharperLoaded = false;
+    sharperBroken = false;
     resized = QImage();
+    standIn = QImage();
     stored = AssetCatalogue::windowPicture(key);
     if (sizeToPicture)
         resize(stored->width(), stored->height());
@@ -57,14 +59,31 @@ const JpegPicture *Picture::shownPicture(qreal devicePixelRatio) const
     return AssetCatalogue::scaleFor(devicePixelRatio) == 1 ? stored.get() : sharper.get();
 }
 
-const JpegPicture *Picture::sharperPicture()
+const QImage *Picture::sharperImage()
 {
-    // A version that cannot be read raises its error once; the control stays blank then.
     if (!sharperLoaded && stored) {
         sharperLoaded = true;
+        // Broken until read through: an error raised on the way leaves it so.
+        sharperBroken = true;
         sharper = AssetCatalogue::windowPicture(key, 2);
+        // A picture that fails raises its error once and is blank from then on.
+        sharperBroken = sharper->image().isNull();
     }
-    return sharper.get();
+    return sharper && !sharperBroken ? &sharper->image() : nullptr;
+}
+
+const QImage &Picture::standInPicture(qreal devicePixelRatio)
+{
+    if (standIn.isNull() || standIn.devicePixelRatio() != devicePixelRatio) {
+        const QImage &image = stored->image();
+        standIn = QImage();
+        if (!image.isNull()) {
+            standIn = image.scaled((QSizeF(image.size()) * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+            standIn.setDevicePixelRatio(devicePixelRatio);
+        }
+    }
+    return standIn;
 }
 
 const QImage &Picture::resizedPicture(qreal devicePixelRatio)
@@ -84,12 +103,16 @@ const QImage &Picture::resizedPicture(qreal devicePixelRatio)
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    guard([&] {
+    const bool shown = guard([&] {
         QPainter painter(this);
         drawPicture(painter);
         if (showsFocusMark())
             drawFocusMark(painter);
     });
+    // After the error box of a sharper version that cannot be read, the 1:1
+    // picture is painted in its place.
+    if (!shown && sharperBroken)
+        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }
 
 void Picture::drawPicture(QPainter &painter)
@@ -101,13 +124,14 @@ void Picture::drawPicture(QPainter &painter)
         painter.drawImage(0, 0, stored->image());
         return;
     }
-    if (!sharperPicture())
-        return;
+    const QImage *sharperVersion = sharperImage();
     // At 2 the sharper picture's pixels are the screen's; at other ratios it
     // is resized to them. Either way it is copied pixel for pixel, drawn in
     // the screen's pixels from the control's corner (the nearest screen pixel
     // where the design's pixels do not meet the screen's).
-    const QImage &image = ratio == 2.0 ? sharper->image() : resizedPicture(ratio);
+    const QImage &image = !sharperVersion ? standInPicture(ratio)
+        : ratio == 2.0                    ? *sharperVersion
+                                          : resizedPicture(ratio);
     drawInScreenPixels(painter, QPoint(0, 0), image, image.rect());
 }
 

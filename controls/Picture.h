@@ -22,6 +22,8 @@ void drawInScreenPixels(QPainter &painter, QPoint at, const QImage &image, const
 // picture's version with twice the pixels in the same place and at the same
 // size: at a ratio of 2 pixel for pixel, at other ratios smoothly resized to the
 // screen's pixels once and kept. Each version is decoded on its first paint.
+// A sharper version that cannot be read shows its error box once; from then on
+// the 1:1 picture, resized to the screen's pixels, stands in for it.
 // The whole box takes the mouse. A click is a left press and release inside the
 // same control (which holds the mouse meanwhile); the second press of a double
 // click is not a click. A picture that does something when clicked takes the
@@ -76,8 +78,12 @@ private:
     void drawFocusMark(QPainter &painter);
     void showHint();
 
-    // The version with twice the pixels, loaded on the first paint above 1:1.
-    const JpegPicture *sharperPicture();
+    // The decoded version with twice the pixels, loaded on the first paint above
+    // 1:1; nothing when it cannot be read (its error is raised then, once).
+    const QImage *sharperImage();
+    // What stands in for a sharper version that cannot be read: the 1:1
+    // picture smoothly resized to the screen's pixels.
+    const QImage &standInPicture(qreal devicePixelRatio);
     // What is drawn at a ratio other than 1 and 2: the sharper picture resized.
     const QImage &resizedPicture(qreal devicePixelRatio);
 
@@ -85,7 +91,9 @@ private:
     std::unique_ptr<JpegPicture> stored;
     std::unique_ptr<JpegPicture> sharper;
     bool sharperLoaded = false;
+    bool sharperBroken = false;
     QImage resized;
+    QImage standIn;
     bool sizeToPicture = false;
     ClickTracker clicks;
     QTimer hintTimer;

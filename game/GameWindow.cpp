@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr TSwatGame::Size targetSize{70, 70};
@@ -64,12 +65,8 @@ void GameWindow::FormCreate()
 
     // The hammers and the bitmaps as the window's screen shows them.
     const qreal ratio = client()->devicePixelRatioF();
-    Screen &screen = Screen::instance();
-    if (const auto malet = AssetCatalogue::cursorFor(QStringLiteral("Malet"), ratio))
-        screen.registerCursor(crMalet, malet->toCursor(ratio));
-    if (const auto maletDown = AssetCatalogue::cursorFor(QStringLiteral("MaletDown"), ratio))
-        screen.registerCursor(crMaletDown, maletDown->toCursor(ratio));
-    screen.setCursor(crMalet);
+    chooseHammers(ratio);
+    Screen::instance().setCursor(crMalet);
 
     Random::randomize();
 
@@ -183,6 +180,35 @@ void GameWindow::carryOut(const TSwatGame::Requests &requests)
     }
 }
 
+void GameWindow::chooseHammers(qreal devicePixelRatio)
+{
+    if (devicePixelRatio == hammerRatio)
+        return;
+    hammerRatio = devicePixelRatio;
+    Screen &screen = Screen::instance();
+    if (const auto malet = AssetCatalogue::cursorFor(QStringLiteral("Malet"), devicePixelRatio))
+        screen.registerCursor(crMalet, malet->toCursor(devicePixelRatio));
+    if (const auto maletDown = AssetCatalogue::cursorFor(QStringLiteral("MaletDown"), devicePixelRatio))
+        screen.registerCursor(crMaletDown, maletDown->toCursor(devicePixelRatio));
+}
+
+void GameWindow::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    guard([&] {
+        // Moved to a screen of another density, the window wears hammers made
+        // for that screen's pixels.
+        if (QWindow *handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &GameWindow::followScreen, Qt::UniqueConnection);
+        chooseHammers(client()->devicePixelRatioF());
+    });
+}
+
+void GameWindow::followScreen()
+{
+    guard([&] { chooseHammers(client()->devicePixelRatioF()); });
+}
+
 void GameWindow::prepareSurface(qreal devicePixelRatio)
 {
     const int scale = AssetCatalogue::scaleFor(devicePixelRatio);
@@ -259,6 +285,7 @@ bool GameWindow::filterEvent(QObject *watched, QEvent *event)
             const qreal ratio = client()->devicePixelRatioF();
             if (surfaceRatio != ratio)
                 prepareSurface(ratio);
+            chooseHammers(ratio);
             const QRect exposed = static_cast<QPaintEvent *>(event)->rect();
             QPainter painter(client());
             painter.fillRect(exposed, Qt::white);

@@ -38,6 +38,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Timer1Timer(Sender);
@@ -57,6 +58,11 @@ private:
     // The surface and the bitmaps for a screen of this device pixel ratio: above
     // 1 the bitmaps drawn at twice the pixels and a surface of the screen's pixels.
     void prepareSurface(qreal devicePixelRatio);
+    // Registers the hammers drawn for a screen of this device pixel ratio, unless
+    // they are the ones registered already.
+    void chooseHammers(qreal devicePixelRatio);
+    // Run when the window has moved to another screen.
+    void followScreen();
     void UpdateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
@@ -71,6 +77,8 @@ private:
     QImage surface;
     // Screen pixels per design pixel on the surface; the bitmaps are held in them.
     qreal surfaceRatio = 1.0;
+    // The device pixel ratio the registered hammers were made for; 0 before.
+    qreal hammerRatio = 0.0;
     Qt::MouseButtons pressedOnSurface;
     bool leftHeldBySurface = false;
 };

@@ -5,7 +5,9 @@
 // wherever the screen has more pixels than the design (at 2 pixel for pixel, at
 // 1.5 smoothly resized), and the 1:1 version at 1; each shown picture is decoded
 // once and no other version at all; the hammer cursors are the stored ones
-// nearest to the screen's density.
+// nearest to the screen's density, chosen again when the game window moves to
+// a screen of another density; a version with twice the pixels that cannot be
+// read gives way to the 1:1 one.
 #include "support/ErrorBoxCatcher.h"
 
 #include "app/WindowSet.h"
@@ -30,7 +32,9 @@
 #include <QProcess>
 #include <QResource>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -119,6 +123,88 @@ int showHubOnDenseScreen(int argc, char **argv)
     return 0;
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The game window on the first of two screens, of the ratios 1 and 2, moved
+// to the second and back, in a process of its own started on those screens
+// (the offscreen platform's screens from a configuration file). Returns 0
+// when the registered hammers, and the cursor the window's client wears, are
+// at each place the stored ones for that screen, else what went wrong.
+const char moveBetweenScreens[] = "--move-between-screens";
+
+// Empty when the registered hammers are the stored ones of this scale, with
+// their hotspots, and the client wears the raised one; else what differs.
+QString hammersDiffer(const GameWindow &game, int scale)
+{
+    const struct {
+        int id;
+        const char *name;
+    } hammers[] = {{crMalet, "Malet"}, {crMaletDown, "MaletDown"}};
+    for (const auto &hammer : hammers) {
+        const auto stored = AssetCatalogue::decodeCursor(
+            AssetCatalogue::data(AssetCatalogue::scaledKey(QLatin1String(hammer.name), scale)));
+        if (!stored)
+            return QStringLiteral("%1 at scale %2 cannot be read").arg(QLatin1String(hammer.name)).arg(scale);
+        const QCursor registered = Screen::instance().cursorFor(hammer.id);
+        const QImage image = registered.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (image != stored->image || registered.hotSpot() != stored->hotspot)
+            return QStringLiteral("%1 is %2x%3 with its hotspot at %4,%5, not the stored one of scale %6")
+                .arg(QLatin1String(hammer.name)).arg(image.width()).arg(image.height())
+                .arg(registered.hotSpot().x()).arg(registered.hotSpot().y()).arg(scale);
+    }
+    const QImage worn = game.client()->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (worn.size() != QSize(32, 32) * scale)
+        return QStringLiteral("the client wears a cursor of %1x%2").arg(worn.width()).arg(worn.height());
+    return {};
+}
+
+int moveGameBetweenScreens(int argc, char **argv)
+{
+    Application app(argc, argv);
+    QList<QScreen *> screens = QGuiApplication::screens();
+    // the plain one first, whichever order the platform gives them in
+    std::sort(screens.begin(), screens.end(),
+              [](const QScreen *a, const QScreen *b) { return a->devicePixelRatio() < b->devicePixelRatio(); });
+    if (screens.size() != 2 || screens[0]->devicePixelRatio() != 1.0 || screens[1]->devicePixelRatio() != 2.0) {
+        std::fprintf(stderr, "not two screens of the ratios 1 and 2 but:");
+        for (const QScreen *screen : screens)
+            std::fprintf(stderr, " %s at %g", qPrintable(screen->name()), screen->devicePixelRatio());
+        std::fprintf(stderr, "\n");
+        return 20;
+    }
+    GameWindow game;
+    game.move(screens[0]->geometry().topLeft() + QPoint(40, 40));
+    game.showModeless();
+    if (!QTest::qWaitForWindowExposed(&game) || game.screen() != screens[0])
+        return 21;
+    for (const int index : {1, 0}) {
+        game.move(screens[index]->geometry().topLeft() + QPoint(40, 40));
+        if (!QTest::qWaitFor([&] { return game.screen() == screens[index]; }, 5000)) {
+            std::fprintf(stderr, "the window did not reach screen %d\n", index + 1);
+            return 22;
+        }
+        QCoreApplication::processEvents();
+        const QString differs = hammersDiffer(game, index + 1);
+        if (!differs.isEmpty()) {
+            std::fprintf(stderr, "on screen %d: %s\n", index + 1, qPrintable(differs));
+            return 23;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 class HiDpiTest : public QObject
@@ -135,7 +221,9 @@ private slots:
     void hammerCursorsComeFromTheNearestStoredOnes_data();
     void hammerCursorsComeFromTheNearestStoredOnes();
     void gameWindowRegistersTheHammersForItsScreen();
-    void brokenSharperPictureShowsTheSameErrorAsABrokenOne();
+    void hammersFollowTheGameWindowToAScreenOfAnotherDensity();
+    void brokenSharperHammerGivesWayToTheOneToOne();
+    void brokenSharperPictureShowsItsErrorThenTheOneToOne();
     void picturesHandedAheadFollowTheScreenOnceItIsKnown();
 
 private:
@@ -422,15 +510,33 @@ void HiDpiTest::gameWindowRegistersTheHammersForItsScreen()
     }
 }
 
-// A day poster whose version with twice the pixels cannot be decoded, registered
-// in place of the program's own while the window is painted: above 1:1 its first
-// paint shows the same error box as a broken 1:1 poster; at 1:1 it is never read.
-void HiDpiTest::brokenSharperPictureShowsTheSameErrorAsABrokenOne()
+void HiDpiTest::hammersFollowTheGameWindowToAScreenOfAnotherDensity()
 {
-    // A window of its own, so that the program's poster is loaded afresh.
-    auto friday = std::make_unique<FridayWindow>();
-    friday->ensureControls();
-    const QString broken = QStringLiteral(KIRMES_BROKEN_PICTURES);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile configuration(folder.filePath(QStringLiteral("screens.json")));
+    QVERIFY(configuration.open(QIODevice::WriteOnly));
+    configuration.write(R"({"screens": [
+        {"name": "plain", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96, "dpr": 1},
+        {"name": "dense", "x": 1600, "y": 0, "width": 3200, "height": 2400, "logicalDpi": 96, "dpr": 2}]})");
+    configuration.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + configuration.fileName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(moveBetweenScreens)});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+// Registers the versions with twice the pixels that cannot be read in place of
+// the program's own until the returned guard goes; their 1:1 versions stay.
+static auto registerBrokenSharperVersions()
+{
+    const QString broken = QStringLiteral(KIRMES_BROKEN_SHARPER_PICTURES);
     {
         Q_CLEANUP_RESOURCE(assets);
         Q_CLEANUP_RESOURCE(asset_versions);
@@ -438,29 +544,78 @@ void HiDpiTest::brokenSharperPictureShowsTheSameErrorAsABrokenOne()
             Q_INIT_RESOURCE(assets);
             Q_INIT_RESOURCE(asset_versions);
         });
-        QVERIFY(QResource::registerResource(broken, QStringLiteral("/assets")));
+        if (!QResource::registerResource(broken, QStringLiteral("/assets")))
+            qFatal("cannot register %s", qPrintable(broken));
     }
-    const auto unregister = qScopeGuard([&friday, broken] {
-        friday.reset();
-        QResource::unregisterResource(broken, QStringLiteral("/assets"));
-    });
+    return qScopeGuard([broken] { QResource::unregisterResource(broken, QStringLiteral("/assets")); });
+}
+
+// A raised hammer whose version with twice the pixels cannot be read: a dense
+// screen gets the 1:1 hammer at its pixels instead of none, the striking one
+// stays the stored 64x64 one.
+void HiDpiTest::brokenSharperHammerGivesWayToTheOneToOne()
+{
+    const auto unregister = registerBrokenSharperVersions();
+    QVERIFY(!AssetCatalogue::cursor(QStringLiteral("Malet"), 2));
+    const auto raised = AssetCatalogue::cursorFor(QStringLiteral("Malet"), 2.0);
+    QVERIFY(raised);
+    QCOMPARE(raised->scale, 1);
+    const QCursor shown = raised->toCursor(2.0);
+    QCOMPARE(shown.pixmap().size(), QSize(64, 64));
+    QCOMPARE(shown.hotSpot(), QPoint(30, 34));
+    const QImage enlarged = AssetCatalogue::cursor(QStringLiteral("Malet"), 1)->image.scaled(64, 64);
+    QCOMPARE(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             enlarged.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(AssetCatalogue::cursorFor(QStringLiteral("MaletDown"), 2.0)->scale, 2);
+}
+
+// A day poster whose version with twice the pixels cannot be decoded,
+// registered in place of the program's own while the window is painted: above
+// 1:1 its first paint shows the same error box as a broken 1:1 poster, and
+// from then on the 1:1 poster, smoothly resized to the screen's pixels, stands
+// in for it without raising the error again; at 1:1 it is never read.
+void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
+{
+    // A window of its own, so that the program's poster is loaded afresh.
+    auto friday = std::make_unique<FridayWindow>();
+    friday->ensureControls();
+    const auto unregister = registerBrokenSharperVersions();
+    // the window goes before the resources its pictures are read from
+    const auto closeFirst = qScopeGuard([&friday] { friday.reset(); });
     QCOMPARE(AssetCatalogue::data("Form2.Image1@2x").size(), qsizetype(1816));
 
+    Picture *poster = friday->findChild<Picture *>(QStringLiteral("Image1"));
+    QVERIFY(poster);
+    PaintCounter counter;
+    poster->installEventFilter(&counter);
     ErrorBoxCatcher catcher;
     friday->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(friday.get()));
-    friday->repaint();
     QTest::qWait(100);
     if (ratio == 1.0) {
+        friday->repaint();
         QCOMPARE(catcher.boxes.size(), 0);
         return;
     }
     QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("JPEG-Fehler #%1.").arg(JERR_NO_QUANT_TABLE));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
-    // The window goes on; the poster stays blank without raising its error again.
-    friday->repaint();
-    QTest::qWait(100);
+    // Once the error box is done the poster is painted again without anyone
+    // asking for it, now with the 1:1 poster, resized to the screen's pixels.
+    QTRY_VERIFY2(counter.paints >= 2, "the poster was not painted again after its error");
+    const QImage oneToOne = decodedVersion(QStringLiteral("Form2.Image1"), 1);
+    const QImage expected = oneToOne.scaled((QSizeF(oneToOne.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
+    const QImage shown = poster->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect compared = shown.rect().intersected(expected.rect()).adjusted(0, 0, -1, -1);
+    QVERIFY(compared.width() > 600 && compared.height() > 450);
+    for (int y = compared.top(); y <= compared.bottom(); ++y)
+        for (int x = compared.left(); x <= compared.right(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is #%3, the resized 1:1 poster's #%4")
+                                     .arg(x).arg(y).arg(shown.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                     .arg(expected.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+    // The window goes on without raising the error again.
     QCOMPARE(catcher.boxes.size(), 1);
 }
 
@@ -486,6 +641,10 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strcmp(argv[1], startOnDenseScreen) == 0) {
         int programArgc = 1;
         return showHubOnDenseScreen(programArgc, argv);
+    }
+    if (argc == 2 && std::strcmp(argv[1], moveBetweenScreens) == 0) {
+        int programArgc = 1;
+        return moveGameBetweenScreens(programArgc, argv);
     }
     Application app(argc, argv);
     HiDpiTest test;

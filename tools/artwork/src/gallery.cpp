@@ -464,6 +464,35 @@ QImage trunkAndTractor()
         Person m = person({90 + i * 60.0, 120}, 10, i ? QColor(40, 60, 130) : QColor(200, 60, 40), rng);
         m.arms = i ? 3 : 0;
         paintPerson(p, m);
+        if (i) {
+            // his arm drawn again with an edge, so that it stands out from the
+            // shirt of the same colour and carries the glass to his chest
+            const double r = m.r;
+            const QPointF shoulder = m.head + QPointF(-1.6 * r, 1.9 * r);
+            const QPointF elbow = m.head + QPointF(-2.0 * r, 4.1 * r);
+            const QPointF wrist = m.head + QPointF(-1.1 * r, 3.5 * r);
+            QPainterPath arm;
+            arm.moveTo(shoulder);
+            arm.lineTo(elbow);
+            arm.lineTo(wrist);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(m.shirt.darker(220), 0.9 * r + 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(arm);
+            p.setPen(QPen(m.shirt.lighter(115), 0.9 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(shoulder, elbow);
+            p.setPen(QPen(m.shirt.lighter(115), 0.8 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(elbow, wrist);
+            // the glass of beer, then the hand round it
+            const QRectF glass(m.head + QPointF(-1.3 * r, 1.9 * r), QSizeF(0.9 * r, 1.5 * r));
+            p.setPen(QPen(QColor(150, 100, 30), 0.6));
+            p.setBrush(QColor(230, 160, 40));
+            p.drawRect(glass);
+            p.setBrush(QColor(250, 250, 240));
+            p.drawRect(QRectF(glass.topLeft() - QPointF(0, 0.3 * r), QSizeF(glass.width(), 0.35 * r)));
+            p.setPen(QPen(m.skin.darker(160), 0.7));
+            p.setBrush(m.skin);
+            p.drawRoundedRect(QRectF(wrist + QPointF(-0.3 * r, -0.55 * r), QSizeF(0.75 * r, 0.7 * r)), 0.3 * r, 0.3 * r);
+        }
         p.setPen(QPen(QColor(50, 60, 90), 11, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(82 + i * 60, 176 - i * 2), QPointF(80 + i * 60, 205));
         p.drawLine(QPointF(98 + i * 60, 176 - i * 2), QPointF(100 + i * 60, 205));
@@ -491,6 +520,32 @@ QImage workCrew()
         m.trousers = QColor(40, 50, 80);
         m.hairStyle = i == 2 ? 2 : m.hairStyle;
         paintPerson(p, m);
+        if (i == 2) {
+            // his cap pushed up off his brow, so that his eyes show under its
+            // peak at the photo's size
+            const double r = m.r;
+            const QPointF h = m.head;
+            QPainterPath face;
+            face.addEllipse(h, 0.82 * r, r);
+            p.save();
+            p.setClipPath(face);
+            p.setPen(Qt::NoPen);
+            QRadialGradient skin(h + QPointF(-0.3 * r, -0.3 * r), 1.3 * r);
+            skin.setColorAt(0, m.skin.lighter(108));
+            skin.setColorAt(1, m.skin.darker(125));
+            p.setBrush(skin);
+            p.drawRect(QRectF(h + QPointF(-r, -0.42 * r), QSizeF(2 * r, 0.6 * r)));
+            p.restore();
+            QPainterPath peak;
+            peak.moveTo(h + QPointF(-0.94 * r, -0.62 * r));
+            peak.quadTo(h + QPointF(0, -0.78 * r), h + QPointF(0.94 * r, -0.62 * r));
+            peak.quadTo(h + QPointF(0, -0.3 * r), h + QPointF(-0.94 * r, -0.62 * r));
+            p.setBrush(mix(m.hair, Qt::black, 0.45));
+            p.drawPath(peak);
+            p.setBrush(QColor(30, 20, 15));
+            for (const double side : {-1.0, 1.0})
+                p.drawEllipse(h + QPointF(side * 0.32 * r, -0.04 * r), 0.12 * r, 0.14 * r);
+        }
     }
     p.end();
     return finishPhoto(img, 115);

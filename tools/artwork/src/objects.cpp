@@ -122,30 +122,77 @@ void paintBeerGlass(QPainter &p, QRectF box, bool wheat)
 
 void paintBarrel(QPainter &p, QRectF box)
 {
+    // A wooden barrel lying on its side, seen from the front and a little from
+    // its right: the staves run along it and swell at its belly, iron hoops go
+    // round it, its right end shows the head with its tap.
     p.save();
+    const double L = box.left(), R = box.right() - box.width() * 0.05, T = box.top(), B = box.bottom();
+    const double b = box.height() * 0.12, cx = (L + R) / 2, cy = box.center().y();
+    // the top and bottom edges at x: the belly is highest in the middle
+    const auto belly = [&](double x) {
+        const double t = (x - L) / (R - L);
+        return 4 * b * t * (1 - t);
+    };
     QPainterPath barrel;
-    const double bulge = box.width() * 0.08;
-    barrel.moveTo(box.left() + bulge, box.top());
-    barrel.lineTo(box.right() - bulge, box.top());
-    barrel.quadTo(box.right() + bulge, box.center().y(), box.right() - bulge, box.bottom());
-    barrel.lineTo(box.left() + bulge, box.bottom());
-    barrel.quadTo(box.left() - bulge, box.center().y(), box.left() + bulge, box.top());
-    QLinearGradient g(box.topLeft(), box.topRight());
-    g.setColorAt(0, QColor(90, 55, 25));
-    g.setColorAt(0.35, QColor(190, 130, 70));
-    g.setColorAt(1, QColor(70, 40, 15));
-    p.setPen(QPen(QColor(50, 30, 10), 1));
+    barrel.moveTo(L, T + b);
+    barrel.quadTo(cx, T - b, R, T + b);
+    barrel.lineTo(R, B - b);
+    barrel.quadTo(cx, B + b, L, B - b);
+    barrel.closeSubpath();
+    QLinearGradient g(0, T, 0, B);
+    g.setColorAt(0, QColor(150, 100, 55));
+    g.setColorAt(0.3, QColor(215, 165, 105));
+    g.setColorAt(0.7, QColor(160, 105, 55));
+    g.setColorAt(1, QColor(95, 60, 30));
+    p.setPen(QPen(QColor(60, 35, 15), 1.2));
     p.setBrush(g);
     p.drawPath(barrel);
+    p.save();
     p.setClipPath(barrel);
-    p.setPen(QPen(QColor(60, 35, 15, 150), 1));
-    for (int i = 1; i < 8; ++i) {
-        const double x = box.left() + box.width() * i / 8.0;
-        p.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+    // the joints between the staves, following the belly
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(90, 55, 25, 170), 0.8));
+    for (int k = 1; k < 6; ++k) {
+        const double f = k / 6.0;
+        const double yEnd = T + b + f * (B - T - 2 * b);
+        const double yMid = T + f * (B - T);
+        QPainterPath joint;
+        joint.moveTo(L, yEnd);
+        joint.quadTo(cx, 2 * yMid - yEnd, R, yEnd);
+        p.drawPath(joint);
     }
-    p.setPen(QPen(QColor(60, 60, 65), box.height() * 0.05));
-    for (double f : {0.15, 0.38, 0.62, 0.85})
-        p.drawLine(QPointF(box.left() - 5, box.top() + box.height() * f), QPointF(box.right() + 5, box.top() + box.height() * f));
+    // the hoops, each round the barrel from its top edge to its bottom edge
+    for (double f : {0.1, 0.3, 0.7, 0.9}) {
+        const double x = L + f * (R - L);
+        const double top = T + b - belly(x), bottom = B - b + belly(x);
+        QPainterPath hoop;
+        hoop.moveTo(x, top);
+        hoop.quadTo(x + box.width() * 0.025, (top + bottom) / 2, x, bottom);
+        p.setPen(QPen(QColor(55, 55, 60), box.height() * 0.08));
+        p.drawPath(hoop);
+        p.setPen(QPen(QColor(150, 150, 155), box.height() * 0.02));
+        p.drawPath(hoop.translated(-box.height() * 0.02, 0));
+    }
+    // the bung on top of the belly
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 35, 15));
+    p.drawEllipse(QPointF(cx, T + b * 0.6), box.width() * 0.035, b * 0.45);
+    p.restore();
+    // the head at the right end, with its tap
+    const QRectF head(R - box.width() * 0.06, T + b, box.width() * 0.12, B - T - 2 * b);
+    QRadialGradient hg(head.center() + QPointF(-head.width() * 0.2, -head.height() * 0.2), head.height() * 0.7);
+    hg.setColorAt(0, QColor(200, 150, 95));
+    hg.setColorAt(1, QColor(120, 80, 40));
+    p.setPen(QPen(QColor(55, 55, 60), box.height() * 0.06));
+    p.setBrush(hg);
+    p.drawEllipse(head);
+    p.setPen(QPen(QColor(90, 55, 25, 170), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(head.adjusted(head.width() * 0.25, head.height() * 0.2, -head.width() * 0.25, -head.height() * 0.2));
+    p.setPen(QPen(QColor(70, 70, 75), box.height() * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(head.center().x(), cy + head.height() * 0.15), QPointF(head.right() + box.width() * 0.04, cy + head.height() * 0.15));
+    p.drawLine(QPointF(head.right() + box.width() * 0.04, cy + head.height() * 0.15),
+               QPointF(head.right() + box.width() * 0.04, cy + head.height() * 0.3));
     p.restore();
 }
 
@@ -173,33 +220,49 @@ void paintSausage(QPainter &p, QPointF a, QPointF b, double t)
 
 void paintCrate(QPainter &p, QRectF box, int bottles)
 {
+    // A crate of small liqueur bottles, two rows of them, the back row a
+    // little higher: squat little bottles with short necks and red caps, each
+    // shorter than the crate, so that only their shoulders and necks stand out
+    // over its front.
     p.save();
-    // small liqueur bottles standing in a crate
     const double bw = box.width() / bottles;
-    for (int i = 0; i < bottles; ++i) {
-        const double x = box.left() + bw * (i + 0.5);
-        const QRectF body(x - bw * 0.35, box.top() + box.height() * 0.2, bw * 0.7, box.height() * 0.6);
-        QLinearGradient g(body.topLeft(), body.topRight());
-        g.setColorAt(0, QColor(40, 90, 40));
-        g.setColorAt(0.4, QColor(110, 170, 100));
-        g.setColorAt(1, QColor(20, 60, 25));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(body, 2, 2);
-        p.drawRect(QRectF(x - bw * 0.12, box.top(), bw * 0.24, box.height() * 0.25));
-        p.setBrush(QColor(200, 40, 40));
-        p.drawRect(QRectF(x - bw * 0.14, box.top() - 2, bw * 0.28, 3));
-        p.setBrush(QColor(240, 230, 200));
-        p.drawRect(QRectF(body.left() + 1, body.top() + body.height() * 0.35, body.width() - 2, body.height() * 0.3));
+    const double bottleH = box.height() * 0.58;
+    for (int row = 0; row < 2; ++row) {
+        const double shade = row == 0 ? 0.8 : 1.0;
+        const double top = box.top() + (row == 0 ? 0 : box.height() * 0.1);
+        for (int i = 0; i < bottles; ++i) {
+            const double x = box.left() + bw * (i + (row == 0 ? 0.75 : 0.5));
+            if (x > box.right() - bw * 0.3)
+                continue;
+            const double neckH = bottleH * 0.3;
+            const QRectF body(x - bw * 0.34, top + neckH, bw * 0.68, bottleH - neckH);
+            QLinearGradient g(body.topLeft(), body.topRight());
+            g.setColorAt(0, QColor(int(50 * shade), int(100 * shade), int(45 * shade)));
+            g.setColorAt(0.35, QColor(int(130 * shade), int(190 * shade), int(115 * shade)));
+            g.setColorAt(1, QColor(int(25 * shade), int(65 * shade), int(30 * shade)));
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawRoundedRect(body, bw * 0.2, bw * 0.2);
+            p.drawRect(QRectF(x - bw * 0.11, top + 2, bw * 0.22, neckH));
+            p.setBrush(QColor(int(200 * shade), int(40 * shade), int(40 * shade)));
+            p.drawRoundedRect(QRectF(x - bw * 0.14, top, bw * 0.28, 3.5), 1, 1);
+            p.setBrush(QColor(int(240 * shade), int(225 * shade), int(190 * shade)));
+            p.drawRect(QRectF(body.left() + 1, body.top() + body.height() * 0.3, body.width() - 2, body.height() * 0.3));
+        }
     }
-    const QRectF front(box.left() - 3, box.top() + box.height() * 0.55, box.width() + 6, box.height() * 0.45);
+    const QRectF front(box.left() - 3, box.top() + box.height() * 0.38, box.width() + 6, box.height() * 0.62);
     QLinearGradient cg(front.topLeft(), front.bottomLeft());
     cg.setColorAt(0, QColor(230, 60, 50));
     cg.setColorAt(1, QColor(140, 25, 20));
     p.setBrush(cg);
     p.setPen(QPen(QColor(90, 15, 10), 1));
     p.drawRoundedRect(front, 2, 2);
+    // the hand hold and the slats of the crate's side
     p.setBrush(QColor(90, 15, 10));
-    p.drawRoundedRect(QRectF(front.center().x() - front.width() * 0.15, front.top() + 3, front.width() * 0.3, 4), 2, 2);
+    p.drawRoundedRect(QRectF(front.center().x() - front.width() * 0.15, front.top() + 4, front.width() * 0.3, 5), 2, 2);
+    p.setPen(QPen(QColor(170, 35, 25), 1));
+    for (double f : {0.45, 0.7})
+        p.drawLine(QPointF(front.left() + 3, front.top() + front.height() * f),
+                   QPointF(front.right() - 3, front.top() + front.height() * f));
     p.restore();
 }

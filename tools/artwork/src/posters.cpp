@@ -44,14 +44,26 @@ void stageBeams(QImage &img, QVector<QPointF> sources, QVector<QColor> colours, 
 }
 
 // A photo print with a white border, tilted, with a soft shadow.
-void pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle)
+void pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle, const QString &caption = {})
 {
+    // a caption is written on a broader bottom margin of the white frame
+    const int captionHeight = caption.isEmpty() ? 0 : 24;
     const QSizeF photoSize = layoutSize(photo);
-    QImage framed = canvas(qRound(photoSize.width()) + 12, qRound(photoSize.height()) + 12, QColor(250, 250, 248));
+    QImage framed = canvas(qRound(photoSize.width()) + 12, qRound(photoSize.height()) + 12 + captionHeight,
+                           QColor(250, 250, 248));
     const QSizeF framedSize = layoutSize(framed);
     {
         QPainter p(&framed);
         p.drawImage(6, 6, photo);
+        if (captionHeight) {
+            setupPainter(p);
+            QFont f = heavyFont(19, true);
+            const double room = photoSize.width() - 8;
+            if (textWidth(caption, f) > room)
+                f.setPixelSize(int(19 * room / textWidth(caption, f)));
+            drawTextCentred(p, caption, f, {framedSize.width() / 2, photoSize.height() + 6 + 20},
+                            QColor(80, 20, 120));
+        }
     }
     QTransform t;
     t.translate(centre.x(), centre.y());
@@ -148,7 +160,8 @@ QImage bandGroupPhoto()
             m.shirt = shirts[i];
             m.hair = i == 3 ? QColor(210, 180, 120) : QColor(50, 35, 20);
             m.hairStyle = i == 1 ? 2 : (i == 4 ? 1 : 0);
-            m.arms = i == 2 ? 2 : 0;
+            // arms down, so that no one's arm hides a neighbour's face
+            m.arms = 0;
             m.sunglasses = i == 0;
             m.legs = true;
             paintPerson(p, m);
@@ -298,7 +311,8 @@ QImage drawSaturdayPoster()
     addNoise(img, 8, 23);
     vignette(img, 0.5);
 
-    pasteInset(img, bandGroupPhoto(), {334, 238}, -9);
+    // the place written on the inset's white frame, at the poster's bottom right
+    pasteInset(img, bandGroupPhoto(), {336, 243}, -6, "am Kuhlanger");
 
     QPainter p(&img);
     setupPainter(p);
@@ -321,9 +335,6 @@ QImage drawSaturdayPoster()
     og.setColorAt(0.5, QColor(255, 140, 0));
     og.setColorAt(1, QColor(220, 80, 0));
     p.fillPath(placed, og);
-
-    const QFont kf = heavyFont(26, true);
-    shadowedText(p, "am Kuhlanger", kf, {440 - textWidth("am Kuhlanger", kf), 316}, QColor(255, 230, 120), Qt::black, 4);
     return img;
 }
 
@@ -405,12 +416,6 @@ void paintCouple(QPainter &p, QPointF at, double s)
     };
     p.setPen(ink);
 
-    // motion arcs around her skirt
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(90, 90, 90), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(0, -52, 62, 44), -40 * 16, 60 * 16);
-    p.setPen(ink);
-
     // man: standing leg, lifted knee, knee socks and shoes
     limb({{-26, -44}, {-27, -24}}, 6, skin);
     limb({{-27, -22}, {-28, -3}}, 6.5, QColor(250, 250, 250));
@@ -446,9 +451,9 @@ void paintCouple(QPainter &p, QPointF at, double s)
     p.setBrush(QColor(40, 70, 40));
     p.drawEllipse(QPointF(-21, -98), 13, 3.5);
     p.drawRoundedRect(QRectF(-28, -110, 14, 12), 4, 4);
-    p.setPen(QPen(QColor(40, 40, 40), 1.6));
-    p.drawLine(QPointF(-15, -106), QPointF(-8, -118));
-    p.setPen(ink);
+    // the hat band
+    p.setBrush(QColor(160, 25, 25));
+    p.drawRect(QRectF(-28, -103, 14, 3));
 
     // woman: legs under the flying skirt
     limb({{22, -30}, {20, -3}}, 5.5, QColor(250, 250, 250));
@@ -569,7 +574,8 @@ QImage drawSundayPoster()
         p.setClipPath(strip);
         paintSky(p, QRectF(0, 0, 82, H), QColor(90, 150, 230), QColor(210, 230, 250), rng, 3);
         p.fillRect(QRectF(0, H - 30, 82, 30), QColor(90, 150, 60));
-        paintFairTree(p, {40, double(H - 12)}, H - 10, rng);
+        // its tip well clear of the top edge
+        paintFairTree(p, {40, double(H - 12)}, H - 26, rng);
         p.restore();
     }
 

@@ -4,11 +4,13 @@
 #include "paint.h"
 #include "scenes.h"
 
+#include <QPainterPath>
 #include <QSet>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -184,8 +186,179 @@ SmallAsset makeAppIcon()
     return {encodeIcon(indices, mask), shown};
 }
 
+namespace {
+
+// The hammers for screens of twice the density, drawn on their own 64-pixel
+// grid rather than from the 32-unit rectangles: the head's outline follows its
+// curves pixel by pixel, the iron rings are two lines each with rivets between,
+// the handle shows its grain and the grip its wrapping. `body` is the mallet's
+// silhouette, `marks` the black lines drawn into its white inside and `loose`
+// black strokes outside it (the striking hammer's motion lines).
+struct FineHammer {
+    QPainterPath body;
+    QPainterPath marks;     // stroked one pixel wide
+    QPainterPath loose;     // stroked two pixels wide
+};
+
+QImage drawFineCursor(const FineHammer &hammer)
+{
+    const int n = 64;
+    QImage solid(n, n, QImage::Format_ARGB32);
+    solid.fill(Qt::transparent);
+    QImage ink = solid;
+    {
+        // a pixel belongs to the mallet when its centre does: drawn without smoothing
+        QPainter p(&solid);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillPath(hammer.body, Qt::black);
+    }
+    {
+        QPainter p(&ink);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPath(hammer.marks);
+        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(hammer.loose);
+    }
+    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && qAlpha(solid.pixel(x, y)) > 0; };
+    QImage shape(n, n, QImage::Format_Indexed8);
+    shape.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int v = 0;
+            if (in(x, y)) {
+                // the outline two pixels wide, as the 1x outline's one unit
+                bool edge = false;
+                for (int dy = -2; dy <= 2 && !edge; ++dy)
+                    for (int dx = -2; dx <= 2 && !edge; ++dx)
+                        edge = std::abs(dx) + std::abs(dy) <= 2 && !in(x + dx, y + dy);
+                v = edge || qAlpha(ink.pixel(x, y)) ? 1 : 2;
+            } else if (qAlpha(ink.pixel(x, y))) {
+                v = 1;
+            }
+            shape.setPixel(x, y, uint(v));
+        }
+    return shape;
+}
+
+SmallAsset makeFineCursor(const FineHammer &hammer, QPoint hot, const char *name)
+{
+    const QImage shape = drawFineCursor(hammer);
+    if (shape.pixelIndex(hot.x(), hot.y()) == 0)
+        throw std::runtime_error(std::string(name) + " hotspot transparent");
+    return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
+}
+
+// A mallet's head lying across, its striking faces slightly domed, between x0
+// and x1 and y0 and y1 (pixel edges); drawn upright when turned by 90 degrees.
+QPainterPath malletHead(double x0, double y0, double x1, double y1)
+{
+    QPainterPath head;
+    const double r = 2.5, dome = 1.5;
+    head.moveTo(x0 + r, y0);
+    head.lineTo(x1 - r, y0);
+    head.quadTo(x1, y0, x1, y0 + r);
+    head.quadTo(x1 + dome, (y0 + y1) / 2, x1, y1 - r);
+    head.quadTo(x1, y1, x1 - r, y1);
+    head.lineTo(x0 + r, y1);
+    head.quadTo(x0, y1, x0, y1 - r);
+    head.quadTo(x0 - dome, (y0 + y1) / 2, x0, y0 + r);
+    head.quadTo(x0, y0, x0 + r, y0);
+    head.closeSubpath();
+    return head;
+}
+
+// An iron ring round the head: two lines across it, at pixel columns a and a + 2.
+void addRing(QPainterPath &marks, double a, double y0, double y1)
+{
+    marks.moveTo(a + 0.5, y0);
+    marks.lineTo(a + 0.5, y1);
+    marks.moveTo(a + 2.5, y0);
+    marks.lineTo(a + 2.5, y1);
+}
+
+FineHammer fineMalet()
+{
+    FineHammer h;
+    // the head across the top: columns 14 to 47, rows 4 to 19 (1x: 7 to 23, 2 to 9)
+    h.body = malletHead(14.5, 4, 47.5, 20);
+    // the handle down the middle: columns 26 to 35 to row 59, its foot rounded,
+    // a little thicker where it grips into the head
+    QPainterPath handle;
+    handle.moveTo(25.5, 19);
+    handle.lineTo(36.5, 19);
+    handle.lineTo(36, 24);
+    handle.lineTo(36, 57);
+    handle.quadTo(36, 60, 31, 60);
+    handle.quadTo(26, 60, 26, 57);
+    handle.lineTo(26, 24);
+    handle.closeSubpath();
+    h.body = h.body.united(handle);
+    addRing(h.marks, 19, 5, 19);
+    addRing(h.marks, 40, 5, 19);
+    // the grain down the handle: two long wavering lines
+    h.marks.moveTo(29.5, 24);
+    h.marks.cubicTo(29.5, 32, 31.5, 36, 31.5, 47);
+    h.marks.moveTo(32.5, 26);
+    h.marks.cubicTo(32.5, 30, 33.5, 33, 33.5, 38);
+    // the grip: a cord wound round the foot
+    for (int y : {50, 53, 56})
+        h.marks.moveTo(27, y + 2), h.marks.lineTo(35, y);
+    return h;
+}
+
+FineHammer fineMaletDown()
+{
+    FineHammer h;
+    // the head upright at the left: columns 4 to 19, rows 4 to 37 (1x: 2 to 9, 2 to 18)
+    const QTransform upright = QTransform().translate(24, 0).rotate(90);
+    h.body = upright.map(malletHead(4.5, 4, 37.5, 20));
+    // the handle reaching right: rows 16 to 25 to column 59, its end rounded
+    QPainterPath handle;
+    handle.moveTo(19, 15.5);
+    handle.lineTo(24, 16);
+    handle.lineTo(57, 16);
+    handle.quadTo(60, 16, 60, 21);
+    handle.quadTo(60, 26, 57, 26);
+    handle.lineTo(24, 26);
+    handle.lineTo(19, 26.5);
+    handle.closeSubpath();
+    h.body = h.body.united(handle);
+    QPainterPath rings;
+    addRing(rings, 9, 5, 19);
+    addRing(rings, 30, 5, 19);
+    h.marks = upright.map(rings);
+    h.marks.moveTo(25, 19.5);
+    h.marks.cubicTo(33, 19.5, 37, 21.5, 48, 21.5);
+    h.marks.moveTo(27, 22.5);
+    h.marks.cubicTo(31, 22.5, 34, 23.5, 39, 23.5);
+    for (int x : {50, 53, 56})
+        h.marks.moveTo(x + 2, 17), h.marks.lineTo(x, 25);
+    // motion lines: the swing's trail, arcs round the hand at the handle's
+    // end, and the blow's strokes under the head's face
+    const QPointF hand(59, 21);
+    for (const auto &[radius, from, to] : {std::tuple{29.0, 14.0, 42.0}, std::tuple{36.0, 16.0, 33.0}}) {
+        const QRectF circle(hand - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        h.loose.arcMoveTo(circle, 180 - from);
+        h.loose.arcTo(circle, 180 - from, -(to - from));
+    }
+    h.loose.moveTo(6, 42);
+    h.loose.lineTo(3, 46);
+    h.loose.moveTo(12, 43);
+    h.loose.lineTo(12, 48);
+    h.loose.moveTo(18, 42);
+    h.loose.lineTo(21, 46);
+    return h;
+}
+
+} // namespace
+
 SmallAsset makeMalet(int size)
 {
+    if (size == 64)
+        return makeFineCursor(fineMalet(), {30, 34}, "Malet");
+
     CursorDesign d;
     d.solid = {{cells(7, 2, 23, 9), 2},     // head, its corners rounded off
                {cells(13, 10, 17, 29), 0}}; // handle
@@ -197,6 +370,8 @@ SmallAsset makeMalet(int size)
 
 SmallAsset makeMaletDown(int size)
 {
+    if (size == 64)
+        return makeFineCursor(fineMaletDown(), {34, 20}, "MaletDown");
     CursorDesign d;
     d.solid = {{cells(2, 2, 9, 18), 2},    // head, upright at the left
                {cells(9, 8, 29, 12), 0}};  // handle, reaching right

@@ -4,6 +4,7 @@
 #include "paint.h"
 #include "scenes.h"
 
+#include <QPainterPathStroker>
 #include <QtMath>
 #include <cmath>
 
@@ -46,10 +47,11 @@ QImage barrelCrowd()
         back.maxR = 9;
         back.armsUp = 0.3;
         paintCrowd(p, QRectF(0, 70, 250, 80), rng, back, 2);
+        // the barrel rests on the raised hands of the three in the middle
         p.save();
-        p.translate(125, 52);
-        p.rotate(-8);
-        paintBarrel(p, QRectF(-50, -26, 100, 52));
+        p.translate(124, 60);
+        p.rotate(-5);
+        paintBarrel(p, QRectF(-58, -24, 116, 48));
         p.restore();
         const QColor shirts[] = {QColor(40, 40, 40), QColor(220, 220, 220), QColor(120, 30, 30), QColor(60, 80, 140), QColor(90, 90, 90)};
         for (int i = 0; i < 5; ++i) {
@@ -138,8 +140,8 @@ QImage drawCalculator()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 40));
         p.drawEllipse(QPointF(350, 246), 90, 8);
-        paintCrate(p, QRectF(276, 160, 78, 82), 5);
-        paintCrate(p, QRectF(362, 150, 78, 92), 5);
+        paintCrate(p, QRectF(278, 186, 76, 56), 6);
+        paintCrate(p, QRectF(364, 180, 76, 62), 6);
 
         // bratwurst on a paper plate
         p.setBrush(QColor(0, 0, 0, 40));
@@ -165,8 +167,9 @@ QImage drawCalculator()
         paintBeerGlass(p, QRectF(492, 322, 38, 96), true);
 
         const QFont oder = scriptFont(28, true);
-        drawTextCentred(p, "oder", oder, {268, 130}, QColor(180, 30, 30));
-        drawTextCentred(p, "oder", oder, {462, 176}, QColor(180, 30, 30));
+        // between the photo and the crates, and between the crates and the sausage
+        drawTextCentred(p, "oder", oder, {312, 160}, QColor(180, 30, 30));
+        drawTextCentred(p, "oder", oder, {478, 196}, QColor(180, 30, 30));
         drawTextCentred(p, "oder", oder, {92, 360}, QColor(180, 30, 30));
         drawTextCentred(p, "oder", oder, {360, 345}, QColor(180, 30, 30));
     }
@@ -406,6 +409,14 @@ bool underName(const QVector<MapName> &names, QPointF c, double margin)
 // Woods and meadows on the paper, and the brook across the bottom.
 void paintMapGround(QPainter &p, Rng &rng, int W, int H)
 {
+    // no wood or meadow reaches into the red circle or out of it: the only
+    // green there is the fair ground's
+    QPainterPath open;
+    open.addRect(QRectF(0, 0, W, H));
+    QPainterPath circle;
+    circle.addEllipse(fairGround, 70, 52);
+    p.save();
+    p.setClipPath(open.subtracted(circle));
     for (int i = 0; i < 14; ++i) {
         QPainterPath wood;
         const QPointF c(rng.range(0, W), rng.range(60, H));
@@ -418,6 +429,7 @@ void paintMapGround(QPainter &p, Rng &rng, int W, int H)
         wood.closeSubpath();
         p.fillPath(wood, i % 3 ? QColor(200, 225, 180) : QColor(225, 235, 200));
     }
+    p.restore();
     // a brook
     QPainterPath brook;
     brook.moveTo(0, 330);
@@ -426,7 +438,59 @@ void paintMapGround(QPainter &p, Rng &rng, int W, int H)
     p.strokePath(brook, QPen(QColor(140, 180, 230), 4));
 }
 
-// Tinkeln: houses around the village centre on the left, none under a name.
+// The roads of the map, each with its width: the motorway running north to
+// south, the side roads, Mühlbacher Straße from the village street at the
+// map's left edge through the village centre east over the motorway, and the
+// last stretch north to the Kuhlanger, as narrow as a field track.
+struct MapRoads {
+    QPainterPath autobahn, minor1, minor2, minor3, minor4, main, kuhlanger;
+};
+
+constexpr double kuhlangerTrackWidth = 1.5;
+
+MapRoads mapRoads()
+{
+    MapRoads r;
+    r.autobahn.moveTo(330, 60);
+    r.autobahn.cubicTo(320, 160, 350, 250, 340, 378);
+    r.minor1.moveTo(110, 190);
+    r.minor1.cubicTo(100, 250, 60, 300, 20, 378);
+    r.minor2.moveTo(110, 190);
+    r.minor2.cubicTo(140, 140, 160, 100, 200, 60);
+    r.minor3.moveTo(480, 196);
+    r.minor3.cubicTo(500, 260, 470, 320, 480, 378);
+    r.minor4.moveTo(400, 60);
+    r.minor4.cubicTo(420, 120, 450, 150, 480, 196);
+    r.main.moveTo(-6, 190);
+    r.main.lineTo(110, 190);
+    r.main.cubicTo(200, 200, 260, 180, 335, 190);
+    r.main.cubicTo(400, 198, 440, 200, 480, 196);
+    r.main.lineTo(620, 188);
+    r.kuhlanger.moveTo(540, 192.57);
+    r.kuhlanger.cubicTo(544, 165, 547, 140, 550, 121);
+    return r;
+}
+
+// Whether a point lies on a road or within `margin` of its edge.
+bool nearRoad(QPointF c, double margin)
+{
+    const MapRoads r = mapRoads();
+    const struct {
+        const QPainterPath *path;
+        double width;
+    } roads[] = {{&r.autobahn, 11.5}, {&r.minor1, 6.5}, {&r.minor2, 6.5}, {&r.minor3, 6.5},
+                 {&r.minor4, 6.5},    {&r.main, 8.5},   {&r.kuhlanger, 6.5}};
+    for (const auto &road : roads) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(road.width + 2 * margin);
+        stroker.setCapStyle(Qt::RoundCap);
+        if (stroker.createStroke(*road.path).contains(c))
+            return true;
+    }
+    return false;
+}
+
+// Tinkeln: houses around the village centre on the left.
 void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
 {
     for (int i = 0; i < 60; ++i) {
@@ -435,7 +499,8 @@ void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
             continue;
         const double turn = rng.range(-20, 20);
         const QSizeF size(rng.range(8, 14), rng.range(6, 10));
-        if (underName(names, c, 10))
+        // none under a name, a road or the car
+        if (underName(names, c, 10) || nearRoad(c, 9) || QRectF(6, 152, 76, 52).contains(c))
             continue;
         p.save();
         p.translate(c);
@@ -452,43 +517,18 @@ void paintRoad(QPainter &p, const QPainterPath &path, double width, QColor fill,
     p.strokePath(path, QPen(fill, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-// The side roads, Mühlbacher Straße, the way up to the Kuhlanger, the
-// motorway with its bridge and its sign.
+// The roads, the motorway with its bridge and its sign.
 void paintRoads(QPainter &p)
 {
-    // the motorway runs north to south
-    QPainterPath autobahn;
-    autobahn.moveTo(330, 60);
-    autobahn.cubicTo(320, 160, 350, 250, 340, 378);
-    // side roads
-    QPainterPath minor1;
-    minor1.moveTo(110, 190);
-    minor1.cubicTo(100, 250, 60, 300, 20, 378);
-    QPainterPath minor2;
-    minor2.moveTo(110, 190);
-    minor2.cubicTo(140, 140, 160, 100, 200, 60);
-    QPainterPath minor3;
-    minor3.moveTo(480, 196);
-    minor3.cubicTo(500, 260, 470, 320, 480, 378);
-    QPainterPath minor4;
-    minor4.moveTo(400, 60);
-    minor4.cubicTo(420, 120, 450, 150, 480, 196);
-    paintRoad(p, minor1, 4, Qt::white, QColor(150, 150, 150));
-    paintRoad(p, minor2, 4, Qt::white, QColor(150, 150, 150));
-    paintRoad(p, minor3, 4, Qt::white, QColor(150, 150, 150));
-    paintRoad(p, minor4, 4, Qt::white, QColor(150, 150, 150));
-    // Mühlbacher Straße from the village centre east over the motorway
-    QPainterPath main;
-    main.moveTo(110, 190);
-    main.cubicTo(200, 200, 260, 180, 335, 190);
-    main.cubicTo(400, 198, 440, 200, 480, 196);
-    main.lineTo(620, 188);
-    paintRoad(p, main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
-    // the last stretch north to the Kuhlanger
-    QPainterPath kuhlanger;
-    kuhlanger.moveTo(540, 191);
-    kuhlanger.cubicTo(544, 165, 547, 140, 550, 121);
-    paintRoad(p, kuhlanger, 4, Qt::white, QColor(150, 150, 150));
+    const MapRoads r = mapRoads();
+    paintRoad(p, r.minor1, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, r.minor2, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, r.minor3, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, r.minor4, 4, Qt::white, QColor(150, 150, 150));
+    paintRoad(p, r.main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
+    // the track is narrower than the route drawn along it, which covers it whole
+    paintRoad(p, r.kuhlanger, kuhlangerTrackWidth, Qt::white, QColor(150, 150, 150));
+    const QPainterPath &autobahn = r.autobahn;
     paintRoad(p, autobahn, 9, QColor(240, 150, 60), QColor(130, 60, 20));
     p.strokePath(autobahn, QPen(QColor(130, 60, 20), 1));
     // bridge over the motorway
@@ -540,14 +580,18 @@ void paintLabels(QPainter &p, const QVector<MapName> &names)
 // The route in red, from the car to the circled fair ground.
 void paintRoute(QPainter &p)
 {
+    // along the middle of the roads from the car's front: the same curves as
+    // the roads, the main road left where the track to the Kuhlanger leaves it
     QPainterPath route;
     route.moveTo(70, 190);
     route.lineTo(110, 190);
     route.cubicTo(200, 200, 260, 180, 335, 190);
     route.cubicTo(400, 198, 440, 200, 480, 196);
-    route.lineTo(540, 191);
+    route.lineTo(540, 192.57);
     route.cubicTo(544, 165, 547, 140, 550, 121);
-    p.strokePath(route, QPen(QColor(220, 20, 20), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // as wide as the track with its edges, so that none of them shows beside it
+    p.strokePath(route, QPen(QColor(220, 20, 20), kuhlangerTrackWidth + 2.5, Qt::SolidLine, Qt::RoundCap,
+                             Qt::RoundJoin));
     p.setPen(QPen(QColor(220, 20, 20), 4));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(fairGround, 54, 38);
