@@ -6,6 +6,7 @@
 
 #include <QPainterPathStroker>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,30 @@ void whitePatch(QImage &img, QRectF core, double feather)
     }
 }
 
+// A hand from below holding up a load: the palm under the load's lower edge,
+// which runs through `edge`, the fingers bent up over its front along `up`.
+void paintCarryingHand(QPainter &p, QPointF edge, QPointF up, double r, QColor skin)
+{
+    p.save();
+    p.translate(edge);
+    p.rotate(qRadiansToDegrees(std::atan2(up.x(), -up.y())));
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(-0.36 * r, -0.1 * r, 0.72 * r, 0.62 * r), 0.2 * r, 0.2 * r);
+    // four fingertips side by side, just over the edge
+    for (const double x : {-0.26, -0.087, 0.087, 0.26}) {
+        QPainterPath finger;
+        finger.addRoundedRect(QRectF((x - 0.085) * r, -0.34 * r, 0.17 * r, 0.4 * r), 0.085 * r, 0.085 * r);
+        hand = hand.united(finger);
+    }
+    p.setPen(QPen(skin.darker(150), 0.6));
+    p.setBrush(skin);
+    p.drawPath(hand);
+    p.setPen(QPen(skin.darker(135), 0.45));
+    for (const double x : {-0.173, 0.0, 0.173})
+        p.drawLine(QPointF(x * r, -0.2 * r), QPointF(x * r, 0.02 * r));
+    p.restore();
+}
+
 QImage barrelCrowd()
 {
     // Young men carrying a beer barrel above their heads, in grey.
@@ -40,30 +65,70 @@ QImage barrelCrowd()
         QPainter p(&img);
         setupPainter(p);
         paintSky(p, QRectF(0, 0, 250, 190), QColor(150, 150, 160), QColor(225, 225, 225), rng, 4);
+        // those behind keep their hands down: no arm reaches behind the barrel
         CrowdStyle back;
         back.hazeAmount = 0.6;
         back.haze = QColor(200, 200, 200);
         back.minR = 6;
         back.maxR = 9;
-        back.armsUp = 0.3;
+        back.armsUp = 0;
         paintCrowd(p, QRectF(0, 70, 250, 80), rng, back, 2);
-        // the barrel rests on the raised hands of the three in the middle
+        // the barrel lies on the hands of the three in the middle
+        const QTransform onHands = QTransform().translate(124, 54).rotate(-4);
+        const QRectF barrelBox(-58, -24, 116, 48);
         p.save();
-        p.translate(124, 60);
-        p.rotate(-5);
-        paintBarrel(p, QRectF(-58, -24, 116, 48));
+        p.setTransform(onHands, true);
+        paintBarrel(p, barrelBox);
         p.restore();
+        // where the barrel's lower edge lies above a point (as paintBarrel draws it)
+        const auto underBarrel = [&](double x) {
+            const QPointF local = onHands.inverted().map(QPointF(x, 54));
+            const double L = barrelBox.left(), R = barrelBox.right() - barrelBox.width() * 0.05;
+            const double b = barrelBox.height() * 0.12;
+            const double t = std::clamp((local.x() - L) / (R - L), 0.0, 1.0);
+            return onHands.map(QPointF(local.x(), barrelBox.bottom() - b + 4 * b * t * (1 - t)));
+        };
+        const QPointF up = onHands.map(QPointF(0, -1)) - onHands.map(QPointF(0, 0));
         const QColor shirts[] = {QColor(40, 40, 40), QColor(220, 220, 220), QColor(120, 30, 30), QColor(60, 80, 140), QColor(90, 90, 90)};
+        struct Hold {
+            QPointF edge;
+            QColor skin;
+            double r;
+        };
+        QVector<Hold> holds;
         for (int i = 0; i < 5; ++i) {
             Person m;
             m.head = {40 + i * 42.0, 104.0 + (i % 2) * 6};
             m.r = 13;
             m.shirt = shirts[i];
-            m.arms = 2;
             m.hairStyle = i % 3;
             m.smile = 1;
+            const bool carries = i >= 1 && i <= 3;
+            // the two at the sides cheer with the arm away from the barrel
+            m.arms = carries ? -1 : (i == 0 ? 6 : 1);
+            if (carries) {
+                // both arms up from the shoulders, past the head, to the barrel's edge
+                const double r = m.r;
+                const double reach[2] = {i == 3 ? -18.0 : -14.0, i == 3 ? 0.0 : 14.0};
+                for (int k = 0; k < 2; ++k) {
+                    const double side = k ? 1 : -1;
+                    const QPointF shoulder = m.head + QPointF(side * 1.6 * r, 1.9 * r);
+                    const QPointF elbow = m.head + QPointF(side * 1.75 * r, 0.3 * r);
+                    const QPointF edge = underBarrel(m.head.x() + reach[k]);
+                    const QPointF wrist = edge - up * 0.45 * r;
+                    p.setPen(QPen(m.shirt, 0.75 * r, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(shoulder, elbow);
+                    p.setPen(QPen(m.skin, 0.55 * r, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(elbow, wrist);
+                    holds.append({edge, m.skin, r});
+                }
+                p.setPen(Qt::NoPen);
+            }
             paintPerson(p, m);
         }
+        // the hands last, their fingers over the barrel's front
+        for (const Hold &h : holds)
+            paintCarryingHand(p, h.edge, up, h.r, h.skin);
     }
     img = greyscale(img, 1.1);
     addGrain(img, 14, 52, 3);
