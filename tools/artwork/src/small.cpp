@@ -189,15 +189,16 @@ SmallAsset makeAppIcon()
 namespace {
 
 // The hammers for screens of twice the density, drawn on their own 64-pixel
-// grid rather than from the 32-unit rectangles: the head's outline follows its
-// curves pixel by pixel, the iron rings are two lines each with rivets between,
-// the handle shows its grain and the grip its wrapping. `body` is the mallet's
+// grid rather than from the 32-unit rectangles: a one-pixel outline that
+// follows the head's rounded corners and domed faces pixel by pixel, iron rings
+// of two lines each, a ferrule where the handle enters the head, the handle's
+// grain as fine lines and the grip's wrapping. `body` is the mallet's
 // silhouette, `marks` the black lines drawn into its white inside and `loose`
 // black strokes outside it (the striking hammer's motion lines).
 struct FineHammer {
     QPainterPath body;
     QPainterPath marks;     // stroked one pixel wide
-    QPainterPath loose;     // stroked two pixels wide
+    QPainterPath loose;     // stroked 1.5 pixels wide
 };
 
 QImage drawFineCursor(const FineHammer &hammer)
@@ -218,7 +219,7 @@ QImage drawFineCursor(const FineHammer &hammer)
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.drawPath(hammer.marks);
-        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(hammer.loose);
     }
     auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && qAlpha(solid.pixel(x, y)) > 0; };
@@ -228,17 +229,18 @@ QImage drawFineCursor(const FineHammer &hammer)
         for (int x = 0; x < n; ++x) {
             int v = 0;
             if (in(x, y)) {
-                // the outline two pixels wide, as the 1x outline's one unit
-                bool edge = false;
-                for (int dy = -2; dy <= 2 && !edge; ++dy)
-                    for (int dx = -2; dx <= 2 && !edge; ++dx)
-                        edge = std::abs(dx) + std::abs(dy) <= 2 && !in(x + dx, y + dy);
+                // the outline one pixel wide: every pixel of the mallet beside an outside one
+                const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
                 v = edge || qAlpha(ink.pixel(x, y)) ? 1 : 2;
             } else if (qAlpha(ink.pixel(x, y))) {
                 v = 1;
             }
             shape.setPixel(x, y, uint(v));
         }
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (shape.pixelIndex(x, y) && (x < 2 || y < 2 || x >= n - 2 || y >= n - 2))
+                throw std::runtime_error("fine hammer reaches the cursor's margin");
     return shape;
 }
 
@@ -250,61 +252,76 @@ SmallAsset makeFineCursor(const FineHammer &hammer, QPoint hot, const char *name
     return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
 }
 
-// A mallet's head lying across, its striking faces slightly domed, between x0
-// and x1 and y0 and y1 (pixel edges); drawn upright when turned by 90 degrees.
+// A mallet's head lying across, its corners well rounded and its striking
+// faces domed, between x0 and x1 and y0 and y1 (pixel edges); drawn upright
+// when turned by 90 degrees.
 QPainterPath malletHead(double x0, double y0, double x1, double y1)
 {
     QPainterPath head;
-    const double r = 2.5, dome = 1.5;
+    const double r = 4.5, dome = 2.0;
     head.moveTo(x0 + r, y0);
     head.lineTo(x1 - r, y0);
-    head.quadTo(x1, y0, x1, y0 + r);
+    head.cubicTo(x1 - r / 2, y0, x1, y0 + r / 2, x1, y0 + r);
     head.quadTo(x1 + dome, (y0 + y1) / 2, x1, y1 - r);
-    head.quadTo(x1, y1, x1 - r, y1);
+    head.cubicTo(x1, y1 - r / 2, x1 - r / 2, y1, x1 - r, y1);
     head.lineTo(x0 + r, y1);
-    head.quadTo(x0, y1, x0, y1 - r);
+    head.cubicTo(x0 + r / 2, y1, x0, y1 - r / 2, x0, y1 - r);
     head.quadTo(x0 - dome, (y0 + y1) / 2, x0, y0 + r);
-    head.quadTo(x0, y0, x0 + r, y0);
+    head.cubicTo(x0, y0 + r / 2, x0 + r / 2, y0, x0 + r, y0);
     head.closeSubpath();
     return head;
 }
 
-// An iron ring round the head: two lines across it, at pixel columns a and a + 2.
+// An iron ring round the head: two lines across it, at pixel columns a and
+// a + 2, the rivets of the ring between them.
 void addRing(QPainterPath &marks, double a, double y0, double y1)
 {
     marks.moveTo(a + 0.5, y0);
     marks.lineTo(a + 0.5, y1);
     marks.moveTo(a + 2.5, y0);
     marks.lineTo(a + 2.5, y1);
+    for (double y = y0 + 3; y < y1 - 2; y += 4) {
+        marks.moveTo(a + 1, y + 0.5);
+        marks.lineTo(a + 2, y + 0.5);
+    }
 }
 
 FineHammer fineMalet()
 {
     FineHammer h;
     // the head across the top: columns 14 to 47, rows 4 to 19 (1x: 7 to 23, 2 to 9)
-    h.body = malletHead(14.5, 4, 47.5, 20);
-    // the handle down the middle: columns 26 to 35 to row 59, its foot rounded,
-    // a little thicker where it grips into the head
+    h.body = malletHead(14, 4, 48, 20);
+    // the handle down the middle: columns 26 to 35 to row 59, slightly waisted,
+    // its foot rounded; a ferrule one pixel wider each side under the head
     QPainterPath handle;
-    handle.moveTo(25.5, 19);
-    handle.lineTo(36.5, 19);
-    handle.lineTo(36, 24);
-    handle.lineTo(36, 57);
-    handle.quadTo(36, 60, 31, 60);
-    handle.quadTo(26, 60, 26, 57);
-    handle.lineTo(26, 24);
+    handle.moveTo(26, 19);
+    handle.lineTo(36, 19);
+    handle.cubicTo(35.3, 32, 35.3, 44, 36, 50);
+    handle.lineTo(36, 56);
+    handle.cubicTo(36, 59, 34, 60, 31, 60);
+    handle.cubicTo(28, 60, 26, 59, 26, 56);
+    handle.lineTo(26, 50);
+    handle.cubicTo(26.7, 44, 26.7, 32, 26, 19);
     handle.closeSubpath();
     h.body = h.body.united(handle);
+    QPainterPath ferrule;
+    ferrule.addRoundedRect(QRectF(25, 19, 12, 7), 1.5, 1.5);
+    h.body = h.body.united(ferrule);
     addRing(h.marks, 19, 5, 19);
     addRing(h.marks, 40, 5, 19);
-    // the grain down the handle: two long wavering lines
-    h.marks.moveTo(29.5, 24);
-    h.marks.cubicTo(29.5, 32, 31.5, 36, 31.5, 47);
-    h.marks.moveTo(32.5, 26);
-    h.marks.cubicTo(32.5, 30, 33.5, 33, 33.5, 38);
+    h.marks.moveTo(26, 22.5);
+    h.marks.lineTo(36, 22.5);
+    // the grain down the handle: fine wavering lines, one of them round a knot
+    h.marks.moveTo(28.5, 27);
+    h.marks.cubicTo(28.5, 33, 30.5, 37, 29.5, 46);
+    h.marks.moveTo(31.5, 27);
+    h.marks.cubicTo(31.5, 30, 33.5, 32, 32.5, 36);
+    h.marks.cubicTo(31.5, 39, 33.5, 42, 33.5, 47);
+    h.marks.moveTo(33.5, 28);
+    h.marks.lineTo(33.5, 31);
     // the grip: a cord wound round the foot
-    for (int y : {50, 53, 56})
-        h.marks.moveTo(27, y + 2), h.marks.lineTo(35, y);
+    for (int y : {49, 52, 55})
+        h.marks.moveTo(27, y + 2.5), h.marks.lineTo(35, y + 0.5);
     return h;
 }
 
@@ -313,42 +330,46 @@ FineHammer fineMaletDown()
     FineHammer h;
     // the head upright at the left: columns 4 to 19, rows 4 to 37 (1x: 2 to 9, 2 to 18)
     const QTransform upright = QTransform().translate(24, 0).rotate(90);
-    h.body = upright.map(malletHead(4.5, 4, 37.5, 20));
-    // the handle reaching right: rows 16 to 25 to column 59, its end rounded
+    h.body = upright.map(malletHead(4, 4, 38, 20));
+    // the handle reaching right: rows 16 to 25 to column 59, its end rounded;
+    // a ferrule one pixel wider each side beside the head
     QPainterPath handle;
-    handle.moveTo(19, 15.5);
-    handle.lineTo(24, 16);
-    handle.lineTo(57, 16);
-    handle.quadTo(60, 16, 60, 21);
-    handle.quadTo(60, 26, 57, 26);
-    handle.lineTo(24, 26);
-    handle.lineTo(19, 26.5);
+    handle.moveTo(19, 16);
+    handle.lineTo(50, 16);
+    handle.lineTo(56, 16);
+    handle.cubicTo(59, 16, 60, 18, 60, 21);
+    handle.cubicTo(60, 24, 59, 26, 56, 26);
+    handle.lineTo(50, 26);
+    handle.cubicTo(44, 25.3, 32, 25.3, 19, 26);
     handle.closeSubpath();
     h.body = h.body.united(handle);
+    QPainterPath ferrule;
+    ferrule.addRoundedRect(QRectF(19, 15, 7, 12), 1.5, 1.5);
+    h.body = h.body.united(ferrule);
     QPainterPath rings;
     addRing(rings, 9, 5, 19);
     addRing(rings, 30, 5, 19);
     h.marks = upright.map(rings);
-    h.marks.moveTo(25, 19.5);
-    h.marks.cubicTo(33, 19.5, 37, 21.5, 48, 21.5);
-    h.marks.moveTo(27, 22.5);
-    h.marks.cubicTo(31, 22.5, 34, 23.5, 39, 23.5);
-    for (int x : {50, 53, 56})
-        h.marks.moveTo(x + 2, 17), h.marks.lineTo(x, 25);
-    // motion lines: the swing's trail, arcs round the hand at the handle's
-    // end, and the blow's strokes under the head's face
+    h.marks.moveTo(22.5, 16);
+    h.marks.lineTo(22.5, 26);
+    h.marks.moveTo(27, 18.5);
+    h.marks.cubicTo(33, 18.5, 37, 20.5, 46, 19.5);
+    h.marks.moveTo(27, 21.5);
+    h.marks.cubicTo(30, 21.5, 32, 23.5, 36, 22.5);
+    h.marks.cubicTo(39, 21.5, 42, 23.5, 47, 23.5);
+    h.marks.moveTo(28, 23.5);
+    h.marks.lineTo(31, 23.5);
+    for (int x : {49, 52, 55})
+        h.marks.moveTo(x + 2.5, 17), h.marks.lineTo(x + 0.5, 25);
+    // motion lines: the swing's trail, short arcs round the hand at the
+    // handle's end, behind the head where it came down from
     const QPointF hand(59, 21);
-    for (const auto &[radius, from, to] : {std::tuple{29.0, 14.0, 42.0}, std::tuple{36.0, 16.0, 33.0}}) {
+    for (const auto &[radius, from, to] :
+         {std::tuple{36.0, 28.0, 14.0}, std::tuple{30.0, 34.5, 16.0}, std::tuple{24.0, 45.0, 20.0}}) {
         const QRectF circle(hand - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
         h.loose.arcMoveTo(circle, 180 - from);
-        h.loose.arcTo(circle, 180 - from, -(to - from));
+        h.loose.arcTo(circle, 180 - from, from - to);
     }
-    h.loose.moveTo(6, 42);
-    h.loose.lineTo(3, 46);
-    h.loose.moveTo(12, 43);
-    h.loose.lineTo(12, 48);
-    h.loose.moveTo(18, 42);
-    h.loose.lineTo(21, 46);
     return h;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPainterPathStroker>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,30 @@ void whitePatch(QImage &img, QRectF core, double feather)
     }
 }
 
+// A hand from below holding up a load: the palm under the load's lower edge,
+// which runs through `edge`, the fingers bent up over its front along `up`.
+void paintCarryingHand(QPainter &p, QPointF edge, QPointF up, double r, QColor skin)
+{
+    p.save();
+    p.translate(edge);
+    p.rotate(qRadiansToDegrees(std::atan2(up.x(), -up.y())));
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(-0.36 * r, -0.1 * r, 0.72 * r, 0.62 * r), 0.2 * r, 0.2 * r);
+    // four fingertips side by side, just over the edge
+    for (const double x : {-0.26, -0.087, 0.087, 0.26}) {
+        QPainterPath finger;
+        finger.addRoundedRect(QRectF((x - 0.085) * r, -0.34 * r, 0.17 * r, 0.4 * r), 0.085 * r, 0.085 * r);
+        hand = hand.united(finger);
+    }
+    p.setPen(QPen(skin.darker(150), 0.6));
+    p.setBrush(skin);
+    p.drawPath(hand);
+    p.setPen(QPen(skin.darker(135), 0.45));
+    for (const double x : {-0.173, 0.0, 0.173})
+        p.drawLine(QPointF(x * r, -0.2 * r), QPointF(x * r, 0.02 * r));
+    p.restore();
+}
+
 QImage barrelCrowd()
 {
     // Young men carrying a beer barrel above their heads, in grey.
@@ -40,30 +65,70 @@ QImage barrelCrowd()
         QPainter p(&img);
         setupPainter(p);
         paintSky(p, QRectF(0, 0, 250, 190), QColor(150, 150, 160), QColor(225, 225, 225), rng, 4);
+        // those behind keep their hands down: no arm reaches behind the barrel
         CrowdStyle back;
         back.hazeAmount = 0.6;
         back.haze = QColor(200, 200, 200);
         back.minR = 6;
         back.maxR = 9;
-        back.armsUp = 0.3;
+        back.armsUp = 0;
         paintCrowd(p, QRectF(0, 70, 250, 80), rng, back, 2);
-        // the barrel rests on the raised hands of the three in the middle
+        // the barrel lies on the hands of the three in the middle
+        const QTransform onHands = QTransform().translate(124, 54).rotate(-4);
+        const QRectF barrelBox(-58, -24, 116, 48);
         p.save();
-        p.translate(124, 60);
-        p.rotate(-5);
-        paintBarrel(p, QRectF(-58, -24, 116, 48));
+        p.setTransform(onHands, true);
+        paintBarrel(p, barrelBox);
         p.restore();
+        // where the barrel's lower edge lies above a point (as paintBarrel draws it)
+        const auto underBarrel = [&](double x) {
+            const QPointF local = onHands.inverted().map(QPointF(x, 54));
+            const double L = barrelBox.left(), R = barrelBox.right() - barrelBox.width() * 0.05;
+            const double b = barrelBox.height() * 0.12;
+            const double t = std::clamp((local.x() - L) / (R - L), 0.0, 1.0);
+            return onHands.map(QPointF(local.x(), barrelBox.bottom() - b + 4 * b * t * (1 - t)));
+        };
+        const QPointF up = onHands.map(QPointF(0, -1)) - onHands.map(QPointF(0, 0));
         const QColor shirts[] = {QColor(40, 40, 40), QColor(220, 220, 220), QColor(120, 30, 30), QColor(60, 80, 140), QColor(90, 90, 90)};
+        struct Hold {
+            QPointF edge;
+            QColor skin;
+            double r;
+        };
+        QVector<Hold> holds;
         for (int i = 0; i < 5; ++i) {
             Person m;
             m.head = {40 + i * 42.0, 104.0 + (i % 2) * 6};
             m.r = 13;
             m.shirt = shirts[i];
-            m.arms = 2;
             m.hairStyle = i % 3;
             m.smile = 1;
+            const bool carries = i >= 1 && i <= 3;
+            // the two at the sides cheer with the arm away from the barrel
+            m.arms = carries ? -1 : (i == 0 ? 6 : 1);
+            if (carries) {
+                // both arms up from the shoulders, past the head, to the barrel's edge
+                const double r = m.r;
+                const double reach[2] = {i == 3 ? -18.0 : -14.0, i == 3 ? 0.0 : 14.0};
+                for (int k = 0; k < 2; ++k) {
+                    const double side = k ? 1 : -1;
+                    const QPointF shoulder = m.head + QPointF(side * 1.6 * r, 1.9 * r);
+                    const QPointF elbow = m.head + QPointF(side * 1.75 * r, 0.3 * r);
+                    const QPointF edge = underBarrel(m.head.x() + reach[k]);
+                    const QPointF wrist = edge - up * 0.45 * r;
+                    p.setPen(QPen(m.shirt, 0.75 * r, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(shoulder, elbow);
+                    p.setPen(QPen(m.skin, 0.55 * r, Qt::SolidLine, Qt::RoundCap));
+                    p.drawLine(elbow, wrist);
+                    holds.append({edge, m.skin, r});
+                }
+                p.setPen(Qt::NoPen);
+            }
             paintPerson(p, m);
         }
+        // the hands last, their fingers over the barrel's front
+        for (const Hold &h : holds)
+            paintCarryingHand(p, h.edge, up, h.r, h.skin);
     }
     img = greyscale(img, 1.1);
     addGrain(img, 14, 52, 3);
@@ -440,34 +505,41 @@ void paintMapGround(QPainter &p, Rng &rng, int W, int H)
 
 // The roads of the map, each with its width: the motorway running north to
 // south, the side roads, Mühlbacher Straße from the village street at the
-// map's left edge through the village centre east over the motorway, and the
-// last stretch north to the Kuhlanger, as narrow as a field track.
+// map's left edge through the village centre east over the motorway and on off
+// the right edge, and the last stretch north to the Kuhlanger, a field track as
+// wide as the village street.  The roads running north go on under the title
+// band.
 struct MapRoads {
     QPainterPath autobahn, minor1, minor2, minor3, minor4, main, kuhlanger;
 };
 
-constexpr double kuhlangerTrackWidth = 1.5;
+// The red route, narrower than every road it follows so that their edges show
+// on both sides.
+constexpr double routeWidth = 4;
 
 MapRoads mapRoads()
 {
     MapRoads r;
-    r.autobahn.moveTo(330, 60);
+    r.autobahn.moveTo(331.5, 45);
+    r.autobahn.lineTo(330, 60);
     r.autobahn.cubicTo(320, 160, 350, 250, 340, 378);
     r.minor1.moveTo(110, 190);
     r.minor1.cubicTo(100, 250, 60, 300, 20, 378);
     r.minor2.moveTo(110, 190);
     r.minor2.cubicTo(140, 140, 160, 100, 200, 60);
+    r.minor2.lineTo(215, 45);
     r.minor3.moveTo(480, 196);
     r.minor3.cubicTo(500, 260, 470, 320, 480, 378);
-    r.minor4.moveTo(400, 60);
+    r.minor4.moveTo(395, 45);
+    r.minor4.lineTo(400, 60);
     r.minor4.cubicTo(420, 120, 450, 150, 480, 196);
     r.main.moveTo(-6, 190);
     r.main.lineTo(110, 190);
     r.main.cubicTo(200, 200, 260, 180, 335, 190);
     r.main.cubicTo(400, 198, 440, 200, 480, 196);
-    r.main.lineTo(620, 188);
+    r.main.lineTo(650, 186.4);
     r.kuhlanger.moveTo(540, 192.57);
-    r.kuhlanger.cubicTo(544, 165, 547, 140, 550, 121);
+    r.kuhlanger.cubicTo(544, 165, 547, 138, 550, 116);
     return r;
 }
 
@@ -479,7 +551,7 @@ bool nearRoad(QPointF c, double margin)
         const QPainterPath *path;
         double width;
     } roads[] = {{&r.autobahn, 11.5}, {&r.minor1, 6.5}, {&r.minor2, 6.5}, {&r.minor3, 6.5},
-                 {&r.minor4, 6.5},    {&r.main, 8.5},   {&r.kuhlanger, 6.5}};
+                 {&r.minor4, 6.5},    {&r.main, 8.5},   {&r.kuhlanger, 8.5}};
     for (const auto &road : roads) {
         QPainterPathStroker stroker;
         stroker.setWidth(road.width + 2 * margin);
@@ -490,9 +562,10 @@ bool nearRoad(QPointF c, double margin)
     return false;
 }
 
-// Tinkeln: houses around the village centre on the left.
+// Tinkeln: houses around the village centre on the left, apart from each other.
 void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
 {
+    QPainterPath built;
     for (int i = 0; i < 60; ++i) {
         const QPointF c(rng.range(20, 200), rng.range(90, 300));
         if (std::hypot(c.x() - 110, (c.y() - 190) * 1.3) > 100)
@@ -502,6 +575,15 @@ void paintVillage(QPainter &p, Rng &rng, const QVector<MapName> &names)
         // none under a name, a road or the car
         if (underName(names, c, 10) || nearRoad(c, 9) || QRectF(6, 152, 76, 52).contains(c))
             continue;
+        const QTransform place = QTransform().translate(c.x(), c.y()).rotate(turn);
+        QPainterPath house;
+        house.addRect(QRectF(QPointF(-6, -4), size));
+        house = place.map(house);
+        QPainterPath yard;
+        yard.addRect(QRectF(QPointF(-8, -6), size + QSizeF(4, 4)));
+        if (built.intersects(place.map(yard)))
+            continue;
+        built.addPath(house);
         p.save();
         p.translate(c);
         p.rotate(turn);
@@ -517,6 +599,12 @@ void paintRoad(QPainter &p, const QPainterPath &path, double width, QColor fill,
     p.strokePath(path, QPen(fill, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
+// The field track to the Kuhlanger: a white road between grey edges.
+void paintTrack(QPainter &p, const QPainterPath &track)
+{
+    paintRoad(p, track, 6, Qt::white, QColor(150, 150, 150));
+}
+
 // The roads, the motorway with its bridge and its sign.
 void paintRoads(QPainter &p)
 {
@@ -525,20 +613,20 @@ void paintRoads(QPainter &p)
     paintRoad(p, r.minor2, 4, Qt::white, QColor(150, 150, 150));
     paintRoad(p, r.minor3, 4, Qt::white, QColor(150, 150, 150));
     paintRoad(p, r.minor4, 4, Qt::white, QColor(150, 150, 150));
+    // the track first, so that the main road runs on over its mouth
+    paintTrack(p, r.kuhlanger);
     paintRoad(p, r.main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
-    // the track is narrower than the route drawn along it, which covers it whole
-    paintRoad(p, r.kuhlanger, kuhlangerTrackWidth, Qt::white, QColor(150, 150, 150));
     const QPainterPath &autobahn = r.autobahn;
     paintRoad(p, autobahn, 9, QColor(240, 150, 60), QColor(130, 60, 20));
     p.strokePath(autobahn, QPen(QColor(130, 60, 20), 1));
-    // bridge over the motorway
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(QPointF(323, 181), QPointF(347, 182));
-    p.drawLine(QPointF(323, 199), QPointF(347, 200));
-    QPainterPath bridge;
-    bridge.moveTo(318, 190);
-    bridge.lineTo(352, 191);
-    paintRoad(p, bridge, 6, QColor(250, 220, 100), QColor(160, 120, 40));
+    // the bridge: the main road itself carried over the motorway on a deck
+    // whose dark rails run along both its edges
+    p.save();
+    p.setClipRect(QRectF(321, 150, 28, 80));
+    p.strokePath(r.main, QPen(QColor(40, 40, 40), 14, Qt::SolidLine, Qt::FlatCap));
+    p.strokePath(r.main, QPen(QColor(235, 230, 215), 10.5, Qt::SolidLine, Qt::FlatCap));
+    paintRoad(p, r.main, 6, QColor(250, 220, 100), QColor(160, 120, 40));
+    p.restore();
     // motorway sign
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 60, 170));
@@ -552,6 +640,15 @@ void paintFairGround(QPainter &p)
 {
     p.setBrush(QColor(180, 215, 150));
     p.drawEllipse(fairGround, 46, 30);
+    // the track goes on across the meadow up to the tent
+    {
+        QPainterPath meadow;
+        meadow.addEllipse(fairGround, 46, 30);
+        p.save();
+        p.setClipPath(meadow);
+        paintTrack(p, mapRoads().kuhlanger);
+        p.restore();
+    }
     p.setBrush(QColor(250, 250, 250));
     p.setPen(QPen(QColor(120, 120, 120), 1));
     QPainterPath tent;
@@ -588,10 +685,8 @@ void paintRoute(QPainter &p)
     route.cubicTo(200, 200, 260, 180, 335, 190);
     route.cubicTo(400, 198, 440, 200, 480, 196);
     route.lineTo(540, 192.57);
-    route.cubicTo(544, 165, 547, 140, 550, 121);
-    // as wide as the track with its edges, so that none of them shows beside it
-    p.strokePath(route, QPen(QColor(220, 20, 20), kuhlangerTrackWidth + 2.5, Qt::SolidLine, Qt::RoundCap,
-                             Qt::RoundJoin));
+    route.cubicTo(544, 165, 547, 138, 550, 116);
+    p.strokePath(route, QPen(QColor(220, 20, 20), routeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setPen(QPen(QColor(220, 20, 20), 4));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(fairGround, 54, 38);
