@@ -12,6 +12,7 @@
 #include "controls/Picture.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
@@ -204,9 +205,12 @@ void GameWindow::showEvent(QShowEvent *event)
     });
 }
 
-void GameWindow::followScreen()
+void GameWindow::followScreen(QScreen *screen)
 {
-    guard([&] { chooseHammers(client()->devicePixelRatioF()); });
+    // The window's own ratio may still be the old screen's when the signal comes
+    // (Qt 6.8 carries it over only afterwards); the new screen's ratio is the one
+    // the window's pixels will have.
+    guard([&] { chooseHammers(screen ? screen->devicePixelRatio() : client()->devicePixelRatioF()); });
 }
 
 void GameWindow::prepareSurface(qreal devicePixelRatio)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <memory>
 
+class QScreen;
 class QTimer;
 namespace Ui {
 class GameWindow;
@@ -62,7 +63,7 @@ private:
     // they are the ones registered already.
     void chooseHammers(qreal devicePixelRatio);
     // Run when the window has moved to another screen.
-    void followScreen();
+    void followScreen(QScreen *screen);
     void UpdateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
