@@ -364,8 +364,9 @@ public:
         const bool hasMedia = cupsGetDestMediaDefault(http, dest, info, 0, &media) != 0;
         if (wait.timedOut || wait.stopped)
             return systemError(ETIMEDOUT);
-
-        // The page, drawn into a PDF in memory.
+        // The page, drawn into a PDF in memory. The bound of the job's making
+        // begins here: the scheduler waits for the job while the page is drawn.
+        wait.start();
         QByteArray document;
         {
             QBuffer buffer(&document);
@@ -383,7 +384,6 @@ public:
         }
 
         // The handover: a job, its one document, the scheduler's answer.
-        wait.start();
         cups_option_t *options = nullptr;
         const int optionCount = hasMedia ? cupsAddOption("media", media.media, 0, &options) : 0;
         const int job = cupsCreateJob(http, dest->name, "", optionCount, options);
@@ -412,9 +412,15 @@ public:
                 return failedAfterJob(connection.failure(wait));
             sent += piece;
         }
+        // The answer, read as cupsFinishDocument reads it; that call's result
+        // would be the last status received, the job's, when no answer came.
         wait.start();
-        if (cupsFinishDocument(http, dest->name) > IPP_STATUS_OK_EVENTS_COMPLETE)
-            return failedAfterJob(connection.failure(wait));
+        const QByteArray resource = QByteArray("/printers/") + dest->name;
+        ipp_t *answer = cupsGetResponse(http, resource.constData());
+        const bool handedOver = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        ippDelete(answer);
+        if (!handedOver)
+            return failedAfterJob(answer ? EIO : connection.failure(wait));
         result.outcome = HandoutResult::Outcome::Printed;
         return result;
     }

@@ -47,11 +47,12 @@ int printedFiles()
     return int(QDir(state() + QStringLiteral("/pdf")).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
 }
 
-// The system error as the error box shows it (the German texts end in a letter,
-// so the box adds a full stop).
+// The system error as the error box shows it: a "." is added after a last
+// character that comes after "." in character-code order.
 QString systemError(int code)
 {
-    return QStringLiteral("Systemfehler.  Code: %1.\n%2.").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+    const QString message = QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+    return message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message;
 }
 
 // The misbehaving scheduler: the proxy on a socket of its own in front of the
@@ -79,7 +80,7 @@ public:
             if (output.split(QLatin1Char('\n')).contains(line))
                 return true;
             QTest::qWait(10);
-        } while (clock.elapsed() < waitMs && process.state() == QProcess::Running);
+        } while (clock.elapsed() < waitMs && process.state() != QProcess::NotRunning);
         output += QString::fromUtf8(process.readAllStandardOutput());
         return output.split(QLatin1Char('\n')).contains(line);
     }
@@ -181,6 +182,7 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     QTest::mouseClick(printButton(*form), Qt::LeftButton);
     QVERIFY(MapPrinter::inProgress());
     QVERIFY2(proxy.said(QStringLiteral("held %1").arg(operation)), qPrintable(proxy.output));
+    const qint64 held = clock.elapsed();
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
     MapWindow other;
     other.showModeless();
@@ -189,9 +191,12 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
 
     QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
     const qint64 elapsed = clock.elapsed();
-    qInfo("%s: error box %lld ms after the click", qPrintable(mode), elapsed);
+    qInfo("%s: error box %lld ms after the click, %lld ms after the scheduler began to hold", qPrintable(mode),
+          elapsed, elapsed - held);
     QCOMPARE(catcher.boxes[0].text, systemError(ETIMEDOUT));
-    QVERIFY2(elapsed <= 5500, qPrintable(QString::number(elapsed)));
+    // The wait ends at the bound of the step that hangs (what went before it,
+    // the questions and the drawing of the page, takes its own short time).
+    QVERIFY2(elapsed - held <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - held)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QVERIFY(!MapPrinter::inProgress());
@@ -207,17 +212,14 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
 void PrintFaultTest::closedConnectionNamesItsCause_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("cause");
 
-    // The scheduler ends the connection where an answer is due: the peer reset it.
-    QTest::newRow("closed after a question") << QStringLiteral("close-after-question") << ECONNRESET;
-    QTest::newRow("closed at the job") << QStringLiteral("close-at-job") << ECONNRESET;
+    QTest::newRow("closed after a question") << QStringLiteral("close-after-question");
+    QTest::newRow("closed at the job") << QStringLiteral("close-at-job");
 }
 
 void PrintFaultTest::closedConnectionNamesItsCause()
 {
     QFETCH(QString, mode);
-    QFETCH(int, cause);
     Proxy proxy(mode);
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
@@ -230,7 +232,10 @@ void PrintFaultTest::closedConnectionNamesItsCause()
     QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
     qInfo("%s: error box %lld ms after the click", qPrintable(mode), clock.elapsed());
     QVERIFY2(proxy.output.contains(QStringLiteral("closed")) || proxy.said(QStringLiteral("closed"), 0), qPrintable(proxy.output));
-    QCOMPARE(catcher.boxes[0].text, systemError(cause));
+    // The connection the scheduler closed, in the system's words: the pipe
+    // broke under the request being written, or the peer reset it.
+    QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
+             qPrintable(catcher.boxes[0].text));
     QVERIFY(!MapPrinter::inProgress());
     QTest::qWait(2000);
     QCOMPARE(printedFiles(), printedBefore);
