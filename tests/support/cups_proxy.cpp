@@ -6,7 +6,9 @@
 //   hold-document        holds Send-Document only (the job exists by then)
 //   stall-document       stops reading once Send-Document begins, so that the
 //                        client's upload stalls
-//   close-after-question closes the connection when a second request begins
+//   close-after-question lets the first request through, then closes every
+//                        connection when its next request begins (a client
+//                        that connects anew gets no further)
 //   close-at-job         closes the connection when a job request begins
 //   silent               takes connections and never answers
 //   pass                 passes everything
@@ -38,6 +40,8 @@ namespace {
 volatile sig_atomic_t letGo = 0;
 
 std::string mode;
+// Requests passed on whole, over all connections.
+int requestsPassed = 0;
 
 void say(const std::string &line)
 {
@@ -83,7 +87,6 @@ struct Link
     std::string pending;
     bool held = false;
     bool stalled = false;
-    int requests = 0;
     // The request body being passed on.
     bool chunked = false;
     long long remaining = 0;
@@ -107,7 +110,7 @@ struct Link
 
     void requestEnded()
     {
-        ++requests;
+        ++requestsPassed;
         state = State::Header;
     }
 
@@ -119,7 +122,7 @@ struct Link
             case State::Passing:
                 return forward(pending.size());
             case State::Header: {
-                if (requests >= 1 && mode == "close-after-question") {
+                if (requestsPassed >= 1 && mode == "close-after-question") {
                     say("closed");
                     return false;
                 }
