@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,9 +54,11 @@ int makeWorld()
     if (!file.open(QIODevice::WriteOnly) || file.write("hosts: files dns\n") < 0)
         return OwnWorld::fail("writing the name service switch");
     file.close();
-    if (!OwnWorld::hideFile("/etc/resolv.conf", resolver.constData()))
+    // Where the files are missing (a bare root), glibc asks DNS, and the name
+    // server on 127.0.0.1, by default.
+    if (::access("/etc/resolv.conf", F_OK) == 0 && !OwnWorld::hideFile("/etc/resolv.conf", resolver.constData()))
         return OwnWorld::fail("putting the resolver's settings over /etc/resolv.conf");
-    if (!OwnWorld::hideFile("/etc/nsswitch.conf", switchFile.constData()))
+    if (::access("/etc/nsswitch.conf", F_OK) == 0 && !OwnWorld::hideFile("/etc/nsswitch.conf", switchFile.constData()))
         return OwnWorld::fail("putting the name service switch over /etc/nsswitch.conf");
     qputenv("CUPS_SERVER", serverName);
     qputenv("HOME", settings->path().toLocal8Bit());
@@ -87,13 +90,14 @@ private slots:
 
 void PrintLookupTest::initTestCase()
 {
-    // The machine as claimed: the name is nobody's but the silent server's.
+    // The machine as claimed: the name is nobody's but the silent server's
+    // (the test below also proves that server was asked).
     QFile resolver(QStringLiteral("/etc/resolv.conf"));
-    QVERIFY(resolver.open(QIODevice::ReadOnly));
-    QCOMPARE(resolver.readAll(), QByteArray("nameserver 127.0.0.1\n"));
+    if (resolver.open(QIODevice::ReadOnly))
+        QCOMPARE(resolver.readAll(), QByteArray("nameserver 127.0.0.1\n"));
     QFile hosts(QStringLiteral("/etc/hosts"));
-    QVERIFY(hosts.open(QIODevice::ReadOnly));
-    QVERIFY2(!hosts.readAll().contains(serverName), "/etc/hosts names the print server");
+    if (hosts.open(QIODevice::ReadOnly))
+        QVERIFY2(!hosts.readAll().contains(serverName), "/etc/hosts names the print server");
 }
 
 void PrintLookupTest::silentNameServerIsGivenUpAtTheBound()
