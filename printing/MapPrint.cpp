@@ -3,17 +3,13 @@
 #include "printing/PrintModule.h"
 #include "printing/PrintSystem.h"
 #include "platform/AppError.h"
-#include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/Guard.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QPainter>
-#include <QScopeGuard>
-#include <QTimer>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 const std::vector<MapPrintText> &MapPrintLayout()
 {
@@ -66,6 +62,7 @@ QString systemErrorMessage(int code, const QString &text)
 
 namespace {
 
+// A handout of this program is on its way; user-interface thread only.
 bool handoutInProgress = false;
 
 // The program's printer binds to the default printer on its first use and keeps
@@ -76,31 +73,24 @@ QString &boundPrinter()
     return name;
 }
 
+QString systemErrorMessage(int code)
+{
+    return systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code)));
+}
+
 } // namespace
 
-// One handout on its way; shared by the user-interface thread and the print thread.
-struct MapPrinter::Run
+MapPrinter::MapPrinter()
 {
-    enum class Failure { None, SystemError, NoDefaultPrinter, InvalidPrinter };
-
-    // Written by the print thread before finished is set.
-    Failure failure = Failure::None;
-    int systemError = 0;
-    QString printer;
-    std::atomic<bool> begun = false;
-    std::atomic<bool> finished = false;
-    // Set by the user-interface thread: the handout is no longer waited for.
-    std::atomic<bool> cancelled = false;
-    // User-interface thread only: what a change of the run does while print() waits.
-    std::function<void()> onChange;
-};
-
-MapPrinter::MapPrinter() = default;
+    // The application quits while a handout hangs: its waits end, so that the
+    // thread can be joined at once.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &context, [this] { stop = 1; });
+}
 
 MapPrinter::~MapPrinter()
 {
-    if (run)
-        run->cancelled = true;
+    stop = 1;
     if (thread.joinable())
         thread.join();
 }
@@ -110,84 +100,54 @@ bool MapPrinter::inProgress()
     return handoutInProgress;
 }
 
-void MapPrinter::print(const QImage &map, const std::function<void()> &begun)
+void MapPrinter::print(const QImage &map, std::function<void()> begun, std::function<void()> ended)
 {
-    if (handoutInProgress || (run && !run->finished))
+    if (handoutInProgress)
         throw AppError(QStringLiteral("Druckvorgang läuft"));
-    if (thread.joinable())
-        thread.join();
     // The module is loaded here, so that its loader's reason reaches the error box.
     PrintSystem &system = loadedPrintSystem();
+    // The thread of the last handout has posted its result and is ending.
+    if (thread.joinable())
+        thread.join();
 
-    handoutInProgress = true;
-    const auto done = qScopeGuard([] { handoutInProgress = false; });
-    run = std::make_shared<Run>();
-    QEventLoop loop;
-    bool begunShown = false;
-    run->onChange = [&, run = run.get()] {
-        if (run->begun && !begunShown) {
-            begunShown = true;
-            begun();
-        }
-        if (run->finished)
-            loop.quit();
+    // What the print thread reports runs on the user-interface thread, each in
+    // the error boundary as every handler does.
+    const auto onInterfaceThread = [context = &context](std::function<void()> body) {
+        QMetaObject::invokeMethod(context, [body = std::move(body)] { guard(body); }, Qt::QueuedConnection);
     };
-    const auto stopWaiting = qScopeGuard([this] { run->onChange = nullptr; });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(schedulerWaitMs + handoutWaitMs);
-
-    thread = std::thread([run = run, &system, map, bound = boundPrinter(), context = &context] {
-        const auto changed = [&] {
-            QMetaObject::invokeMethod(context, [run] {
-                if (run->onChange)
-                    run->onChange();
-            }, Qt::QueuedConnection);
-        };
-        const SchedulerAnswer answer = system.ask(bound, schedulerWaitMs);
-        run->printer = answer.printer;
-        if (answer.error) {
-            run->failure = Run::Failure::SystemError;
-            run->systemError = answer.error;
-        } else if (answer.printer.isEmpty()) {
-            // A bound printer that is gone is an invalid printer, not a missing default.
-            run->failure = bound.isEmpty() ? Run::Failure::NoDefaultPrinter : Run::Failure::InvalidPrinter;
-        } else if (!answer.acceptsJobs) {
-            // A queue that refuses jobs would swallow the handout without a word.
-            run->failure = Run::Failure::InvalidPrinter;
-        } else if (std::unique_ptr<PrintJob> job{system.begin(answer.printer)}) {
-            run->begun = true;
-            changed();
-            drawMapPrintLayout(job->canvas(), map);
-            // A handout no longer waited for is abandoned with its job.
-            if (!run->cancelled)
-                job->end();
-        } else {
-            run->failure = Run::Failure::InvalidPrinter;
-        }
-        run->finished = true;
-        changed();
-    });
-    loop.exec();
-
-    if (!run->finished) {
-        run->cancelled = true;
-        // Told to terminate meanwhile: the program ends without a word.
-        if (Application::instance() && Application::instance()->terminated())
-            return;
-        throw AppError(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
+    try {
+        thread = std::thread([this, &system, map, bound = boundPrinter(), onInterfaceThread, begun = std::move(begun),
+                              ended = std::move(ended)] {
+            Handout handout;
+            handout.printer = bound;
+            handout.stepWaitMs = stepWaitMs;
+            handout.stop = &stop;
+            handout.begun = [&] { onInterfaceThread(begun); };
+            handout.draw = [&](QPainter &painter) { drawMapPrintLayout(painter, map); };
+            const HandoutResult result = system.print(handout);
+            onInterfaceThread([this, result, ended] { finish(result, ended); });
+        });
+    } catch (const std::system_error &error) {
+        throw AppError(systemErrorMessage(error.code().value()));
     }
-    if (boundPrinter().isEmpty() && !run->printer.isEmpty())
-        boundPrinter() = run->printer;
-    switch (run->failure) {
-    case Run::Failure::None:
+    handoutInProgress = true;
+}
+
+void MapPrinter::finish(const HandoutResult &result, const std::function<void()> &ended)
+{
+    handoutInProgress = false;
+    if (boundPrinter().isEmpty() && !result.printer.isEmpty())
+        boundPrinter() = result.printer;
+    ended();
+    switch (result.outcome) {
+    case HandoutResult::Outcome::Printed:
+    case HandoutResult::Outcome::Stopped:
         return;
-    case Run::Failure::SystemError:
-        throw AppError(systemErrorMessage(run->systemError, QString::fromLocal8Bit(std::strerror(run->systemError))));
-    case Run::Failure::NoDefaultPrinter:
+    case HandoutResult::Outcome::SystemError:
+        throw AppError(systemErrorMessage(result.systemError));
+    case HandoutResult::Outcome::NoDefaultPrinter:
         throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
-    case Run::Failure::InvalidPrinter:
+    case HandoutResult::Outcome::InvalidPrinter:
         throw AppError(QStringLiteral("Ausgewählter Drucker ist ungültig"));
     }
 }

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 class QPainter;
+struct HandoutResult;
 
 // One line of the printed handout; y is the top of the line in printer pixels.
 struct MapPrintText
@@ -42,8 +44,10 @@ QString systemErrorMessage(int code, const QString &text);
 
 // The handout's way to the printer, owned by the map window for the whole run.
 // The scheduler is asked and the page is drawn and handed over on a print thread
-// of its own, while the windows keep answering; the thread is joined before the
-// next print and when the printer is destroyed.
+// of its own while the windows keep answering; the thread is joined before the
+// next print and when the printer is destroyed. When the application is about
+// to quit, or the printer is destroyed, the handout is given up within a few
+// tenths of a second and nothing of it is printed.
 class MapPrinter
 {
 public:
@@ -52,29 +56,36 @@ public:
     MapPrinter(const MapPrinter &) = delete;
     MapPrinter &operator=(const MapPrinter &) = delete;
 
-    // Prints the handout with the map on the program's printer, which is the
+    // Starts the handout with the map on the program's printer, which is the
     // system's default printer as it was at the first print of the run, at 300
-    // dots per inch, with no dialog and an empty document name, and waits until
-    // it is handed over. begun runs once the document has begun. Raises
-    // "Druckvorgang läuft" while a handout of this program is on its way, "Zur
-    // Zeit ist kein Standard-Drucker gewählt" when there is no default printer,
-    // "Ausgewählter Drucker ist ungültig" when the printer cannot be opened or
-    // takes no jobs, and the system-error message when the scheduler cannot be
-    // reached or does not answer within schedulerWaitMs. A handout that does not
-    // reach the printer is abandoned whole.
-    void print(const QImage &map, const std::function<void()> &begun);
+    // dots per inch, with no dialog and an empty document name, and returns at
+    // once. Raises "Druckvorgang läuft" while a handout of this program is on its
+    // way, and the system-error message when the print thread cannot start.
+    //
+    // begun and ended run later on the user-interface thread, inside the error
+    // boundary: begun once the document has begun, ended when the handout has
+    // been handed over or has failed. After ended, a failure raises "Zur Zeit ist
+    // kein Standard-Drucker gewählt" when there is no default printer,
+    // "Ausgewählter Drucker ist ungültig" when the printer is unknown or takes no
+    // jobs, and the system-error message when the scheduler cannot be reached,
+    // closes the connection, answers with an error or takes longer than
+    // stepWaitMs for a step.
+    void print(const QImage &map, std::function<void()> begun, std::function<void()> ended);
 
     static bool inProgress();
 
-    // The longest the scheduler may take to answer.
-    static constexpr int schedulerWaitMs = 5000;
-    // The longest the program waits for a handout in all, once the scheduler has
-    // answered (Qt's print support asks it again and hands the job over).
-    static constexpr int handoutWaitMs = 60000;
+    // The longest each step with the scheduler may take: the name lookup, the
+    // connection, the questions, creating the job, sending the document and the
+    // answer.
+    static constexpr int stepWaitMs = 5000;
 
 private:
-    struct Run;
-    std::shared_ptr<Run> run;
+    void finish(const HandoutResult &result, const std::function<void()> &ended);
+
     std::thread thread;
+    // Set to end the print thread's waits; an int, as libcups reads it.
+    std::atomic<int> stop = 0;
+    // The queued calls from the print thread are delivered through it; they are
+    // dropped with it.
     QObject context;
 };

@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QResource>
 #include <QScopeGuard>
@@ -34,6 +35,10 @@
 #include <jerror.h>
 #include <arpa/inet.h>
 #include <dlfcn.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <system_error>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -116,6 +121,61 @@ QString jpegError(int code)
     return QStringLiteral("JPEG-Fehler #%1").arg(code);
 }
 
+// The map's print button in a process that can make no thread: run as a child
+// of this test, which reads its exit status.
+const char printWithoutThreadsArgument[] = "--print-without-threads";
+
+int printWithoutThreads(int argc, char **argv)
+{
+    Application app(argc, argv);
+    // The module is loaded while the files of a private build folder can still
+    // be read; then the process becomes an unprivileged user (a process limit
+    // does not bind root) that may have no further process or thread.
+    try {
+        loadedPrintSystem();
+    } catch (const AppError &error) {
+        std::fprintf(stderr, "the printing module did not load: %s\n", qPrintable(error.message()));
+        return 20;
+    }
+    if (::geteuid() == 0) {
+        const gid_t nobodyGroup = 65534;
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobody) != 0)
+            return 21;
+    }
+    const rlimit none = {0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+        return 22;
+    try {
+        std::thread([] {}).join();
+        std::fprintf(stderr, "a thread could be started\n");
+        return 23;
+    } catch (const std::system_error &) {
+    }
+
+    // The window is not shown: Qt's raster painter splits large fills among
+    // threads of its own and, when it cannot start one, waits for that share
+    // for ever. Its button is clicked all the same.
+    MapWindow form;
+    form.ensureControls();
+    ErrorBoxCatcher catcher;
+    const QString expected = shown(systemErrorMessage(EAGAIN, QString::fromLocal8Bit(std::strerror(EAGAIN))));
+    // Twice: a thread that could not start leaves no handout in progress behind.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        printButton(form)->click();
+        for (int waited = 0; waited < 100 && catcher.boxes.size() < attempt; ++waited)
+            QTest::qWait(20);
+        if (catcher.boxes.size() != attempt || catcher.boxes.last().text != expected) {
+            std::fprintf(stderr, "attempt %d: %s\n", attempt,
+                         catcher.boxes.isEmpty() ? "no error box" : qPrintable(catcher.boxes.last().text));
+            return 24;
+        }
+        if (MapPrinter::inProgress())
+            return 25;
+    }
+    return 0;
+}
+
 } // namespace
 
 class FaultDrillTest : public QObject
@@ -128,6 +188,7 @@ private slots:
     void printingModuleLoadsAndAnswers();
     void refusingSchedulerShowsTheSystemError();
     void silentSchedulerTimesOutWhileTheWindowsAnswer();
+    void printThreadThatCannotStartLeavesNothingInProgress();
     void millionCharacterPaste_data();
     void millionCharacterPaste();
     void hostilePictureIsRefused_data();
@@ -154,9 +215,18 @@ void FaultDrillTest::printingModuleLoadsAndAnswers()
     // A printer query through the loaded module answers, with the refusal of the
     // scheduler named, and no error box comes up.
     ErrorBoxCatcher catcher;
-    const SchedulerAnswer answer = loadedPrintSystem().ask(QStringLiteral("Gibt-es-nicht"), 1000);
-    QCOMPARE(answer.error, ECONNREFUSED);
-    QVERIFY(answer.printer.isEmpty());
+    std::atomic<int> stop = 0;
+    bool drawn = false;
+    Handout handout;
+    handout.printer = QStringLiteral("Gibt-es-nicht");
+    handout.stepWaitMs = 1000;
+    handout.stop = &stop;
+    handout.draw = [&](QPainter &) { drawn = true; };
+    const HandoutResult result = loadedPrintSystem().print(handout);
+    QCOMPARE(int(result.outcome), int(HandoutResult::Outcome::SystemError));
+    QCOMPARE(result.systemError, ECONNREFUSED);
+    QVERIFY(result.printer.isEmpty());
+    QVERIFY(!drawn);
     QCoreApplication::processEvents();
     QVERIFY(catcher.boxes.isEmpty());
 }
@@ -276,7 +346,7 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         clock.start();
         QTest::mouseClick(printButton(form), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), attempt, 8000);
-        QVERIFY2(clock.elapsed() <= MapPrinter::schedulerWaitMs + 500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(catcher.boxes.last().text,
                  shown(QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(ETIMEDOUT).arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
         // The error box came after the wait, and the timers ran all through it.
@@ -285,6 +355,35 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         QVERIFY(!MapPrinter::inProgress());
     }
     QVERIFY(galleryPainted);
+}
+
+void FaultDrillTest::printThreadThatCannotStartLeavesNothingInProgress()
+{
+    // A child that can make no thread, started anew so that it holds no state of
+    // this one. In the sanitizer build LeakSanitizer would look for leaks at its
+    // exit from a thread of its own, which that process cannot make; a desktop's
+    // platform theme (KDE's) cannot start without a thread either.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asanOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asanOptions + (asanOptions.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("detect_leaks=0"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printWithoutThreadsArgument)});
+    QVERIFY2(child.waitForFinished(60000), "the child without threads did not end within 60 seconds");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    switch (child.exitCode()) {
+    case 20: QFAIL("the printing module did not load");
+    case 21: QFAIL("could not become an unprivileged user");
+    case 22: QFAIL("could not limit the processes");
+    case 23: QFAIL("the process limit did not stop a thread");
+    case 24: QFAIL("the click did not show the system error of the thread that could not start");
+    case 25: QFAIL("a handout stayed in progress");
+    default: break;
+    }
+    QCOMPARE(child.exitCode(), 0);
 }
 
 void FaultDrillTest::millionCharacterPaste_data()
@@ -430,6 +529,8 @@ void FaultDrillTest::brokenPictureShowsItsErrorWhenPainted()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], printWithoutThreadsArgument) == 0)
+        return printWithoutThreads(argc, argv);
     // The printing layer looks for a scheduler at an address where none runs,
     // and no user settings name a printer.
     QTemporaryDir home;

@@ -1,13 +1,19 @@
 // A machine without a print system: CUPS is not installed or not running, and
 // the user named no scheduler. Printing the map then finds no default printer.
+// The test makes that machine itself (support/OwnWorld.h), so that it holds on
+// a machine whose CUPS runs: an empty /run/cups, no client configuration, a
+// home folder of its own and a network of its own with nothing on port 631.
 
 #include "support/ErrorBoxCatcher.h"
+#include "support/OwnWorld.h"
 
 #include "printing/MapPrint.h"
 #include "windows/MapWindow.h"
 #include "platform/Screen.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -71,5 +77,25 @@ void NoPrintSystemTest::printingFindsNoDefaultPrinter()
     Screen::instance().setCursor(crDefault);
 }
 
-QTEST_MAIN(NoPrintSystemTest)
+int main(int argc, char *argv[])
+{
+    if (!OwnWorld::inside())
+        return OwnWorld::runInside(argc, argv);
+    if (!OwnWorld::bringUpLoopback())
+        return OwnWorld::fail("bringing up the loopback interface");
+    if (!OwnWorld::hideFolder("/run/cups"))
+        return OwnWorld::fail("hiding /run/cups");
+    if (::access("/etc/cups/client.conf", F_OK) == 0 && !OwnWorld::hideFile("/etc/cups/client.conf", "/dev/null"))
+        return OwnWorld::fail("hiding /etc/cups/client.conf");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return OwnWorld::fail("making a home folder");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("CUPS_SERVER");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    QApplication app(argc, argv);
+    NoPrintSystemTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_noprintsystem.moc"

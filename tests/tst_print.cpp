@@ -147,7 +147,7 @@ void PrintTest::withoutDefaultPrinterNothingIsPrinted()
 
     ErrorBoxCatcher catcher;
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-    QCOMPARE(catcher.boxes.size(), 1);
+    QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
@@ -176,7 +176,10 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
         form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     });
     whilePrinting.start(0);
+    // The click returns at once; the handout goes on while the windows answer.
     form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QVERIFY(MapPrinter::inProgress());
+    QTRY_VERIFY_WITH_TIMEOUT(!MapPrinter::inProgress(), 30000);
     whilePrinting.stop();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
     QCOMPARE(catcher.boxes.size(), 1);
@@ -284,6 +287,7 @@ void PrintTest::printerKeepsTheDefaultOfItsFirstUse()
 
     ErrorBoxCatcher catcher;
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!MapPrinter::inProgress(), 30000);
     QCOMPARE(catcher.boxes.size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(printedFiles().size() == 2
                                  && run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o")})
@@ -304,7 +308,7 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     Screen::instance().setCursor(crMalet);
     ErrorBoxCatcher catcher;
     form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QCOMPARE(catcher.boxes.size(), 1);
+    QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
     QVERIFY(!MapPrinter::inProgress());

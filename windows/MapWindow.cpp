@@ -7,7 +7,7 @@
 #include "windows/InfoWindow.h"
 #include "printing/MapPrint.h"
 
-#include <QScopeGuard>
+#include <memory>
 
 MapWindow::MapWindow(QWidget *owner) : Form(owner), ui(new Ui::MapWindow), printer(std::make_unique<MapPrinter>())
 {
@@ -33,18 +33,19 @@ void MapWindow::Button1Click(Sender)
 {
     // The hourglass comes once the document has begun; a document that cannot
     // begin leaves the cursor as it was. After it has begun, whatever happens,
-    // the default cursor comes back.
-    bool begun = false;
-    const auto restoreCursor = qScopeGuard([&] {
-        if (begun)
-            Screen::instance().setCursor(crDefault);
-    });
-    // The windows keep answering while the handout is on its way; a second
-    // click meanwhile is refused.
+    // the default cursor comes back. The windows keep answering while the
+    // handout is on its way; a second click meanwhile is refused.
+    const auto begun = std::make_shared<bool>(false);
     // The map drawn for print, decoded for this handout and let go with it.
     const std::unique_ptr<JpegPicture> map = AssetCatalogue::printPicture(ui->Image1->assetKey());
-    printer->print(map->image(), [&] {
-        begun = true;
-        Screen::instance().setCursor(crHourGlass);
-    });
+    printer->print(
+        map->image(),
+        [begun] {
+            *begun = true;
+            Screen::instance().setCursor(crHourGlass);
+        },
+        [begun] {
+            if (*begun)
+                Screen::instance().setCursor(crDefault);
+        });
 }

@@ -53,7 +53,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libcups2 libc6 libstdc\\+\\+6; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libcups2 libc6 libstdc\\+\\+6; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "the package does not depend on $library"
 done
 grep -Eq '(^|, )xdg-utils( |,|$)' <<<"$recommends" || fail "the package does not recommend xdg-utils"
@@ -62,8 +62,8 @@ ok "it depends on the linked libraries and recommends xdg-utils"
 
 dpkg-deb -x "$deb" "$work/root"
 # The printing module is a file of the package, in its private library folder,
-# stripped like the program; dpkg-shlibdeps read its libraries (libcups2 and Qt's
-# print support above come from it alone).
+# stripped like the program; dpkg-shlibdeps read its libraries (libcups2 above
+# comes from it alone).
 module=$(find "$work/root/usr/lib" -path '*/kirmes/kirmes-printing.so' | head -1)
 [ -n "$module" ] || fail "no printing module under /usr/lib/.../kirmes in the package"
 file -L "$module" | grep -q 'ELF.*shared object.*, stripped' || fail "the printing module is no stripped shared object: $(file -L "$module")"

@@ -1,0 +1,330 @@
+// A scheduler that misbehaves, for the print tests: a proxy in front of the test
+// CUPS that passes every request on byte for byte, except as its mode says.
+//
+//   hold                 holds the job requests (Print-Job, Create-Job,
+//                        Send-Document) once their operation is seen
+//   hold-document        holds Send-Document only (the job exists by then)
+//   stall-document       stops reading once Send-Document begins, so that the
+//                        client's upload stalls
+//   close-after-question lets the first request through, then closes every
+//                        connection when its next request begins (a client
+//                        that connects anew gets no further)
+//   close-at-job         closes the connection when a job request begins
+//   silent               takes connections and never answers
+//   pass                 passes everything
+//
+// SIGUSR1 lets go: held requests go on to the scheduler, and from then on
+// everything passes. The bytes of a request held on a connection that the client
+// closes meanwhile are dropped and never reach the scheduler. The proxy writes
+// one line to its standard output when it listens ("ready"), when it holds or
+// stalls a request ("held <operation>"), closes a connection on purpose
+// ("closed"), drops a held request ("dropped") and lets go ("released").
+//
+// usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <poll.h>
+#include <string>
+#include <strings.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile sig_atomic_t letGo = 0;
+
+std::string mode;
+// Requests passed on whole, over all connections.
+int requestsPassed = 0;
+
+void say(const std::string &line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+sockaddr_un unixAddress(const char *path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    return address;
+}
+
+bool writeAll(int fd, const char *data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::send(fd, data, length, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        length -= size_t(written);
+    }
+    return true;
+}
+
+bool isJob(int operation)
+{
+    return operation == 0x0002 || operation == 0x0005 || operation == 0x0006;
+}
+
+// One client connection and its connection to the scheduler. The client's
+// bytes are read as HTTP requests far enough to know where each begins and
+// which IPP operation it carries.
+struct Link
+{
+    int client = -1;
+    int server = -1;
+    enum class State { Header, BodyStart, Body, Passing } state = State::Header;
+    std::string pending;
+    bool held = false;
+    bool stalled = false;
+    // The request body being passed on.
+    bool chunked = false;
+    long long remaining = 0;
+    enum class Chunk { Size, Data, DataEnd, Trailer } chunk = Chunk::Size;
+
+    void close()
+    {
+        if (client >= 0)
+            ::close(client);
+        if (server >= 0)
+            ::close(server);
+        client = server = -1;
+    }
+
+    bool forward(size_t length)
+    {
+        const bool sent = server < 0 || writeAll(server, pending.data(), length);
+        pending.erase(0, length);
+        return sent;
+    }
+
+    void requestEnded()
+    {
+        ++requestsPassed;
+        state = State::Header;
+    }
+
+    // Passes on what can be passed; false when the link is to be closed.
+    bool process()
+    {
+        while (!pending.empty() && !held && !stalled) {
+            switch (state) {
+            case State::Passing:
+                return forward(pending.size());
+            case State::Header: {
+                if (requestsPassed >= 1 && mode == "close-after-question") {
+                    say("closed");
+                    return false;
+                }
+                const size_t end = pending.find("\r\n\r\n");
+                if (end == std::string::npos)
+                    return true;
+                const std::string header = pending.substr(0, end + 4);
+                chunked = false;
+                remaining = 0;
+                size_t line = header.find("\r\n") + 2;
+                while (line < header.size()) {
+                    const size_t next = header.find("\r\n", line);
+                    const std::string field = header.substr(line, next - line);
+                    if (strncasecmp(field.c_str(), "Content-Length:", 15) == 0)
+                        remaining = std::atoll(field.c_str() + 15);
+                    if (strncasecmp(field.c_str(), "Transfer-Encoding:", 18) == 0 && field.find("chunked") != std::string::npos)
+                        chunked = true;
+                    line = next + 2;
+                }
+                // The header goes on at once: the scheduler may have to say
+                // "100 Continue" before the client sends the body.
+                if (!forward(header.size()))
+                    return false;
+                chunk = Chunk::Size;
+                if (chunked || remaining > 0)
+                    state = State::BodyStart;
+                else
+                    requestEnded();
+                break;
+            }
+            case State::BodyStart: {
+                // The IPP request's first bytes: version, then the operation.
+                size_t start = 0;
+                if (chunked) {
+                    const size_t sizeEnd = pending.find("\r\n");
+                    if (sizeEnd == std::string::npos)
+                        return true;
+                    start = sizeEnd + 2;
+                }
+                if (pending.size() < start + 4)
+                    return true;
+                const int operation = (static_cast<unsigned char>(pending[start + 2]) << 8)
+                                      | static_cast<unsigned char>(pending[start + 3]);
+                if ((mode == "hold" && isJob(operation)) || (mode == "hold-document" && operation == 0x0006)) {
+                    held = true;
+                    say("held " + std::to_string(operation));
+                    return true;
+                }
+                if (mode == "stall-document" && operation == 0x0006) {
+                    stalled = true;
+                    say("held " + std::to_string(operation));
+                    return true;
+                }
+                if (mode == "close-at-job" && isJob(operation)) {
+                    say("closed");
+                    return false;
+                }
+                state = State::Body;
+                break;
+            }
+            case State::Body:
+                if (!chunked) {
+                    const size_t length = size_t(std::min<long long>(remaining, (long long)pending.size()));
+                    remaining -= (long long)length;
+                    if (!forward(length))
+                        return false;
+                    if (remaining == 0)
+                        requestEnded();
+                    break;
+                }
+                if (chunk == Chunk::Size || chunk == Chunk::Trailer) {
+                    const size_t end = pending.find("\r\n");
+                    if (end == std::string::npos)
+                        return true;
+                    if (chunk == Chunk::Size) {
+                        remaining = std::strtoll(pending.c_str(), nullptr, 16);
+                        chunk = remaining > 0 ? Chunk::Data : Chunk::Trailer;
+                    } else if (end == 0) {
+                        if (!forward(2))
+                            return false;
+                        requestEnded();
+                        break;
+                    }
+                    if (!forward(end + 2))
+                        return false;
+                } else if (chunk == Chunk::Data) {
+                    const size_t length = size_t(std::min<long long>(remaining, (long long)pending.size()));
+                    remaining -= (long long)length;
+                    if (!forward(length))
+                        return false;
+                    if (remaining == 0)
+                        chunk = Chunk::DataEnd;
+                } else {
+                    if (pending.size() < 2)
+                        return true;
+                    if (!forward(2))
+                        return false;
+                    chunk = Chunk::Size;
+                }
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE\n");
+        return 2;
+    }
+    mode = argv[3];
+    const char *modes[] = {"hold", "hold-document", "stall-document", "close-after-question", "close-at-job", "silent", "pass"};
+    if (std::find_if(std::begin(modes), std::end(modes), [](const char *known) { return mode == known; }) == std::end(modes)) {
+        std::fprintf(stderr, "cups_proxy: unknown mode %s\n", argv[3]);
+        return 2;
+    }
+    struct sigaction onLetGo = {};
+    onLetGo.sa_handler = [](int) { letGo = 1; };
+    ::sigaction(SIGUSR1, &onLetGo, nullptr);
+
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un listenAddress = unixAddress(argv[1]);
+    ::unlink(argv[1]);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&listenAddress), sizeof listenAddress) != 0
+        || ::listen(listener, 16) != 0) {
+        std::perror("cups_proxy: listen");
+        return 1;
+    }
+    const sockaddr_un schedulerAddress = unixAddress(argv[2]);
+    say("ready");
+
+    std::list<Link> links;
+    for (;;) {
+        if (letGo) {
+            letGo = 0;
+            mode = "pass";
+            for (Link &link : links) {
+                if (link.held || link.stalled) {
+                    link.held = link.stalled = false;
+                    link.state = Link::State::Passing;
+                    if (!link.forward(link.pending.size()))
+                        link.close();
+                }
+            }
+            say("released");
+        }
+        std::vector<pollfd> waits{{listener, POLLIN, 0}};
+        for (const Link &link : links) {
+            waits.push_back({link.client, short(link.stalled ? 0 : POLLIN), 0});
+            waits.push_back({link.server, POLLIN, 0});
+        }
+        if (::poll(waits.data(), waits.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("cups_proxy: poll");
+            return 1;
+        }
+        if (waits[0].revents & POLLIN) {
+            Link link;
+            link.client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (link.client >= 0 && mode != "silent") {
+                link.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (::connect(link.server, reinterpret_cast<const sockaddr *>(&schedulerAddress), sizeof schedulerAddress) != 0) {
+                    std::perror("cups_proxy: connect");
+                    link.close();
+                }
+            }
+            if (link.client >= 0)
+                links.push_back(link);
+        }
+        size_t index = 1;
+        // A link accepted just now has no place among the waits yet.
+        for (auto link = links.begin(); link != links.end() && index < waits.size(); index += 2) {
+            const pollfd &client = waits[index];
+            const pollfd &server = waits[index + 1];
+            bool open = true;
+            char buffer[65536];
+            if (client.revents & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t got = ::recv(link->client, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    if (link->held || link->stalled)
+                        say("dropped");
+                    open = false;
+                } else if (link->server >= 0) {
+                    link->pending.append(buffer, size_t(got));
+                    open = link->process();
+                }
+            }
+            if (open && link->server >= 0 && (server.revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t got = ::recv(link->server, buffer, sizeof buffer, 0);
+                open = got > 0 && writeAll(link->client, buffer, size_t(got));
+            }
+            if (open) {
+                ++link;
+            } else {
+                link->close();
+                link = links.erase(link);
+            }
+        }
+    }
+}
