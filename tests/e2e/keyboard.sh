@@ -15,7 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png"; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png"; exit 1; }
 probe() { /usr/bin/python3 "$(dirname "$0")/xprobe.py" "$@"; }
 
 start_desktop 170 || fail "no virtual display with openbox"
@@ -66,7 +66,7 @@ expect_mark() { # prop -> waits up to three seconds until the mark is on it alon
 }
 
 # A mouse user sees the hub unmarked; so does the keyboard user before the first key.
-sleep 0.5
+wait_painted "$hub" || fail "the hub is not painted"
 [ -z "$(marked)" ] || fail "a mark shows before the keyboard is used: $(marked)"
 ok "no focus mark before the keyboard is used"
 

@@ -9,6 +9,9 @@
   xprobe.py pixels WINDOW X,Y ...
                                the colours (#rrggbb) of those points of the
                                window, from what the screen shows there
+  xprobe.py top-at WINDOW X,Y  the client window (its id, 0 for none) that the
+                               pointer would reach at that point of the window:
+                               the topmost frame there, down to its client
 """
 import hashlib
 import sys
@@ -71,6 +74,24 @@ def pixels(d, window_id, points):
     return ' '.join(colours)
 
 
+def top_at(d, window_id, point):
+    window = d.create_resource_object('window', window_id)
+    root = d.screen().root
+    origin = window.translate_coords(root, 0, 0)
+    x, y = (int(v) for v in point.split(','))
+    x, y = x - origin.x, y - origin.y
+    wm_state = d.intern_atom('WM_STATE')
+    current = root
+    while True:
+        child = current.translate_coords(root, x, y).child
+        child_id = getattr(child, 'id', child)
+        if not child_id:
+            return 0
+        if child.get_full_property(wm_state, X.AnyPropertyType):
+            return child_id
+        current = child
+
+
 def main():
     d = display.Display()
     command = sys.argv[1]
@@ -82,6 +103,8 @@ def main():
         print(cursor(d))
     elif command == 'pixels':
         print(pixels(d, int(sys.argv[2], 0), sys.argv[3:]))
+    elif command == 'top-at':
+        print(top_at(d, int(sys.argv[2], 0), sys.argv[3]))
     else:
         sys.exit(f'unknown command {command}')
 
