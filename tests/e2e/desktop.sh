@@ -21,15 +21,30 @@ trap 'failed_command $? $LINENO "$BASH_COMMAND"' ERR
 # once the window manager has announced itself under its own name.
 desktop_sessions=()
 start_desktop() {
-  local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n
+  local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n server="" owner
   german_locale || return 1
+  # Other tests on this machine look for free displays at the same time: a
+  # display counts as ours only once the server that holds its lock is ours.
   for n in $(seq "$first" $((first + 100))); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=:$n; break; }
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    server=$!
+    for _ in $(seq 300); do
+      kill -0 "$server" 2>/dev/null || break
+      owner=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null || true)
+      [ "$owner" = "$server" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if kill -0 "$server" 2>/dev/null && [ "$owner" = "$server" ]; then
+      pids+=($server)
+      DISPLAY=:$n
+      break
+    fi
+    kill "$server" 2>/dev/null || true
+    server=""
   done
+  [ -n "$server" ] || { echo "FAIL: no virtual X display of our own from :$first on" >&2; return 1; }
   export DISPLAY
-  Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   case $wm in
     # metacity keeps its settings in memory: nothing is written to the user's dconf.
     metacity) GSETTINGS_BACKEND=memory metacity >/dev/null 2>&1 & ;;

@@ -15,7 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; import -window root /tmp/kirmes-hidpi-failure.png 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*" >&2; tail -n 20 "$work"/program-*.log >&2 2>/dev/null || true; import -window root /tmp/kirmes-hidpi-failure.png 2>/dev/null || true; exit 1; }
 
 start_desktop 370 1920x1440
 

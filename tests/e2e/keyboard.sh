@@ -15,7 +15,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png"; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 20 "$work/program.log" >&2 2>/dev/null || true
+  [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png" >&2
+  exit 1
+}
 probe() { /usr/bin/python3 "$(dirname "$0")/xprobe.py" "$@"; }
 
 start_desktop 170 || fail "no virtual display with openbox"

@@ -21,6 +21,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL ($wm): $*" >&2
+  tail -n 20 "$work/program.log" >&2 2>/dev/null || true
   import -window root "/tmp/kirmes-e2e-$wm-failure.png" 2>/dev/null || true
   exit 1
 }
