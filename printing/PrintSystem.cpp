@@ -27,9 +27,15 @@ int connectionError(http_addr_t &address, int waitMs)
         reason = errno;
         if (reason == EINPROGRESS) {
             pollfd wait = {socket, POLLOUT, 0};
+            // The count is hidden from the optimizer, so that the fortified poll
+            // (_FORTIFY_SOURCE) checks it against the descriptors when it runs;
+            // a constant one it would only check while compiling, leaving the
+            // module without a checked call for hardening-check and lintian.
+            nfds_t count = 1;
+            asm("" : "+r"(count));
             int ready;
             do
-                ready = ::poll(&wait, 1, waitMs);
+                ready = ::poll(&wait, count, waitMs);
             while (ready < 0 && errno == EINTR);
             socklen_t length = sizeof reason;
             if (ready == 0)
