@@ -31,7 +31,7 @@ start_desktop() {
     server=$!
     for _ in $(seq 300); do
       kill -0 "$server" 2>/dev/null || break
-      owner=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null || true)
+      owner=$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock" || true)
       [ "$owner" = "$server" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
       sleep 0.1
     done
