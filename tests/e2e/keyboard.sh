@@ -77,13 +77,20 @@ ok "no focus mark before the keyboard is used"
 
 # Forward: the walk starts on the first prop, so Tab reaches the second first.
 expected=("${order[@]:1}" "${order[0]}")
+# The hint is up for a few seconds only: a watcher the X server tells of every
+# window it maps listens from before the key, so that a busy machine cannot
+# miss it between two looks.
 for prop in "${expected[@]}"; do
+  if [ "$prop" = Image4 ]; then
+    probe await-tooltip 20 >"$work/hint" 2>&1 &
+    watcher=$!
+    for _ in $(seq 200); do grep -q listening "$work/hint" && break; sleep 0.1; done
+    grep -q listening "$work/hint" || fail "the hint watcher did not start: $(cat "$work/hint")"
+  fi
   xdotool key Tab
   expect_mark "$prop" "Tab"
   if [ "$prop" = Image4 ]; then
-    shown=""
-    for _ in $(seq 30); do [ "$(probe tooltips)" -ge 1 ] && { shown=yes; break; }; sleep 0.1; done
-    [ -n "$shown" ] || fail "the Friday mat's hint did not come up when Tab reached it"
+    wait "$watcher" || fail "the Friday mat's hint did not come up when Tab reached it"
     ok "a prop reached by Tab shows its hint"
   fi
 done

@@ -163,13 +163,13 @@ friday=$opened
 wait_until "the Friday window to take the focus" active "$friday"
 [ "$(probe tooltips)" = 0 ] || fail "a hint is up before the pointer rests on the camera"
 wait_until "the hub's camera to be uncovered" on_top_at "$hub" 545 515
+# The hint is up for a few seconds only: a watcher the X server tells of every
+# window it maps listens from before the pointer comes to rest.
+probe await-tooltip 20 >"$work/hint" 2>&1 &
+watcher=$!
+wait_until "the hint watcher to listen" grep -q listening "$work/hint"
 xdotool mousemove --sync --window "$hub" 545 515
-shown=""
-for _ in $(seq 100); do
-  [ "$(probe tooltips)" -ge 1 ] && { shown=yes; break; }
-  sleep 0.1
-done
-[ -n "$shown" ] || fail "no hint over the camera while the Friday window is active"
+wait "$watcher" || fail "no hint over the camera while the Friday window is active"
 [ "$(xdotool getactivewindow)" = "$friday" ] || fail "the hint took the focus"
 ok "with the Friday window active, resting on the hub's camera shows a hint"
 
