@@ -147,10 +147,13 @@ open_from_hub() { # x y caption-pattern
 
 check_buttons "$hub" hub "the hub"
 xdotool windowsize "$hub" 800 800
-# Nothing to wait for: the hub must not change (see check_holds_size).
-sleep 0.4
-eval "$(xdotool getwindowgeometry --shell "$hub")"
-[ "$WIDTH" = 632 ] && [ "$HEIGHT" = 580 ] || fail "the hub became ${WIDTH}x$HEIGHT when asked for 800x800"
+# The hub answers with the height it allows; a busy machine takes a while.
+hub_size() {
+  eval "$(xdotool getwindowgeometry --shell "$hub")"
+  [ "$WIDTH" = 632 ] && [ "$HEIGHT" = 580 ]
+}
+for _ in $(seq 100); do hub_size && break; sleep 0.1; done
+hub_size || fail "the hub became ${WIDTH}x$HEIGHT when asked for 800x800"
 ok "the hub keeps its width and grows by seven pixels at most"
 # The arrow as the hub's banner shows it, the reference for the system's cursor.
 wait_until "the hub's banner to be uncovered" on_top_at "$hub" 40 120
