@@ -1,3 +1,17 @@
+# A failing command ends the script and says so: which line, which command,
+# what status, also when it failed inside a command substitution (inherit_errexit),
+# whose own words would otherwise go into the variable it fills. Each script's
+# fail writes to stderr for the same reason. Commands tried on purpose (in if,
+# ||, && or after set +e) stay silent.
+set -eEuo pipefail
+shopt -s inherit_errexit
+failed_command() { # status line command
+  [[ $- == *e* ]] && [ "$BASH_SUBSHELL" -eq 0 ] \
+    && echo "FAIL: line $2 of ${0##*/}: '$3' ended with status $1" >&2
+  return 0
+}
+trap 'failed_command $? $LINENO "$BASH_COMMAND"' ERR
+
 # Sourced by the real-window tests and benchmarks: a virtual X display of our own
 # with a window manager, openbox unless another is named. The caller keeps a pids
 # array and kills what is in it when it ends; where it starts KWin or mutter it
@@ -7,15 +21,30 @@
 # once the window manager has announced itself under its own name.
 desktop_sessions=()
 start_desktop() {
-  local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n
+  local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n server="" owner
   german_locale || return 1
+  # Other tests on this machine look for free displays at the same time: a
+  # display counts as ours only once the server that holds its lock is ours.
   for n in $(seq "$first" $((first + 100))); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY=:$n; break; }
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    server=$!
+    for _ in $(seq 300); do
+      kill -0 "$server" 2>/dev/null || break
+      owner=$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock" || true)
+      [ "$owner" = "$server" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if kill -0 "$server" 2>/dev/null && [ "$owner" = "$server" ]; then
+      pids+=($server)
+      DISPLAY=:$n
+      break
+    fi
+    kill "$server" 2>/dev/null || true
+    server=""
   done
+  [ -n "$server" ] || { echo "FAIL: no virtual X display of our own from :$first on" >&2; return 1; }
   export DISPLAY
-  Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   case $wm in
     # metacity keeps its settings in memory: nothing is written to the user's dconf.
     metacity) GSETTINGS_BACKEND=memory metacity >/dev/null 2>&1 & ;;
@@ -86,15 +115,35 @@ running_window_manager() {
   return 1
 }
 
-# Waits up to ten seconds for a visible window whose title matches the pattern
-# and prints its id.
+# Waits up to thirty seconds (a busy machine) for a visible window whose title
+# matches the pattern and prints its id.
 wait_for_window() {
   local id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
+  return 1
+}
+
+# Waits up to ten seconds until the window shows what it paints: two captures in
+# a row alike, with more than one colour in them.
+wait_painted() { # window-id
+  local shot last="" now
+  shot=$(mktemp)
+  for _ in $(seq 100); do
+    if import -window "$1" "ppm:$shot" 2>/dev/null; then
+      now=$(md5sum <"$shot")
+      if [ "$now" = "$last" ] && [ "$(identify -format '%k' "$shot" 2>/dev/null || echo 0)" -gt 1 ]; then
+        rm -f "$shot"
+        return 0
+      fi
+      last=$now
+    fi
+    sleep 0.1
+  done
+  rm -f "$shot"
   return 1
 }
 

@@ -15,7 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; import -window root /tmp/kirmes-hidpi-failure.png 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*" >&2; tail -n 20 "$work"/program-*.log >&2 2>/dev/null || true; import -window root /tmp/kirmes-hidpi-failure.png 2>/dev/null || true; exit 1; }
 
 start_desktop 370 1920x1440
 
@@ -31,55 +31,15 @@ print('\n'.join('%08x' % p for p in c.cursor_image))
 PY
 }
 
-# Runs the program at one scale: the hub, a click on the game console where it
-# lies over the Sunday mat, the raised and the striking hammer, then the end
-# through the farewell dialog. Leaves the hammers in $work/<scale>.up/.down.
-run_at_scale() {
-  local s=$1
-  QT_SCALE_FACTOR=$s XDG_RUNTIME_DIR=$work "$program" >"$work/program-$s.log" 2>&1 &
-  local kirmes=$!
-  pids+=($kirmes)
-  local hub
-  hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "scale $s: the hub did not appear"
-  eval "$(xdotool getwindowgeometry --shell "$hub")"
-  [ "$WIDTH" = $((632 * s)) ] && [ "$HEIGHT" = $((573 * s)) ] || fail "scale $s: hub client is ${WIDTH}x$HEIGHT"
-
-  xdotool mousemove --window "$hub" $((450 * s)) $((320 * s)) click 1
-  local game
-  game=$(wait_for_window '^Zoz ize Zoridizuzore$') || fail "scale $s: a click on the game console did not open the game"
-  sleep 0.3
-  xdotool mousemove --window "$game" $((20 * s)) $((240 * s))
-  sleep 0.3
-  cursor_image >"$work/$s.up"
-  xdotool mousedown 1
-  sleep 0.3
-  cursor_image >"$work/$s.down"
-  xdotool mouseup 1
-  wmctrl -c 'Zoz ize Zoridizuzore'
-  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Zoz ize' >/dev/null 2>&1 || break; sleep 0.1; done
-
-  wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
-  local dialog
-  dialog=$(wait_for_window 'Bis dann') || fail "scale $s: the farewell dialog did not appear"
-  sleep 0.3
-  xdotool mousemove --window "$dialog" $((119 * s)) $((134 * s)) click 1
-  for _ in $(seq 50); do kill -0 "$kirmes" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$kirmes" 2>/dev/null && fail "scale $s: a click on Ja did not end the program"
-  wait "$kirmes" || fail "scale $s: the program ended with an error"
-}
-
-run_at_scale 1
-run_at_scale 2
-ok "at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
-
-# Each hammer is the stored cursor for the screen: at scale 1 the 32x32 one, at
-# scale 2 the 64x64 one drawn at twice the pixels, each with its own hotspot.
+# Whether a cursor image (from cursor_image) is the stored hammer for the scale,
+# pixel for pixel and with its hotspot; says how it differs.
 assets=$(cd "$(dirname "$0")/../../assets/files" && pwd)
-for hammer in up down; do
-  file=Malet; [ $hammer = down ] && file=MaletDown
-  for s in 1 2; do
-    stored=$assets/$file.cur; [ $s = 2 ] && stored=$assets/$file@2x.cur
-    /usr/bin/python3 - "$work/$s.$hammer" "$stored" "$hammer at scale $s" <<'PY' || fail "the $hammer hammer at scale $s is not the stored one"
+hammer_check() { # shown-file up|down scale
+  local file=Malet stored
+  [ "$2" = down ] && file=MaletDown
+  stored=$assets/$file.cur
+  [ "$3" = 2 ] && stored=$assets/$file@2x.cur
+  /usr/bin/python3 - "$1" "$stored" "$2 at scale $3" <<'PY'
 import struct, sys
 lines = open(sys.argv[1]).read().split()
 w, h, x, y = map(int, lines[:4])
@@ -100,6 +60,62 @@ for j in range(side):
             sys.exit(f'{sys.argv[3]}: pixel {i},{j} is {shown[j * side + i]:08x}, stored {stored:08x}')
 print(f'{sys.argv[3]}: {w}x{h} hotspot {x},{y} as stored')
 PY
+}
+# Waits up to five seconds for the server to show the hammer; leaves the last
+# cursor shown in $work/<scale>.<up|down>.
+wait_for_hammer() { # up|down scale
+  for _ in $(seq 50); do
+    cursor_image >"$work/$2.$1"
+    hammer_check "$work/$2.$1" "$1" "$2" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 0
+}
+
+# Runs the program at one scale: the hub, a click on the game console where it
+# lies over the Sunday mat, the raised and the striking hammer, then the end
+# through the farewell dialog. Leaves the hammers in $work/<scale>.up/.down.
+run_at_scale() {
+  local s=$1
+  QT_SCALE_FACTOR=$s XDG_RUNTIME_DIR=$work "$program" >"$work/program-$s.log" 2>&1 &
+  local kirmes=$!
+  pids+=($kirmes)
+  local hub
+  hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "scale $s: the hub did not appear"
+  eval "$(xdotool getwindowgeometry --shell "$hub")"
+  [ "$WIDTH" = $((632 * s)) ] && [ "$HEIGHT" = $((573 * s)) ] || fail "scale $s: hub client is ${WIDTH}x$HEIGHT"
+
+  xdotool mousemove --window "$hub" $((450 * s)) $((320 * s)) click 1
+  local game
+  game=$(wait_for_window '^Zoz ize Zoridizuzore$') || fail "scale $s: a click on the game console did not open the game"
+  wait_painted "$game" || fail "scale $s: the game window is not painted"
+  xdotool mousemove --sync --window "$game" $((20 * s)) $((240 * s))
+  wait_for_hammer up "$s"
+  xdotool mousedown 1
+  wait_for_hammer down "$s"
+  xdotool mouseup 1
+  wmctrl -c 'Zoz ize Zoridizuzore'
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Zoz ize' >/dev/null 2>&1 || break; sleep 0.1; done
+
+  wmctrl -c 'Kirmes in Tinkeln vom 21.-23. Oktober'
+  local dialog
+  dialog=$(wait_for_window 'Bis dann') || fail "scale $s: the farewell dialog did not appear"
+  wait_painted "$dialog" || fail "scale $s: the farewell dialog is not painted"
+  xdotool mousemove --window "$dialog" $((119 * s)) $((134 * s)) click 1
+  for _ in $(seq 50); do kill -0 "$kirmes" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$kirmes" 2>/dev/null && fail "scale $s: a click on Ja did not end the program"
+  wait "$kirmes" || fail "scale $s: the program ended with an error"
+}
+
+run_at_scale 1
+run_at_scale 2
+ok "at scale 2 the hub is 1264x1146 pixels, its game console and Ja cap take the clicks at twice the coordinates"
+
+# Each hammer is the stored cursor for the screen: at scale 1 the 32x32 one, at
+# scale 2 the 64x64 one drawn at twice the pixels, each with its own hotspot.
+for hammer in up down; do
+  for s in 1 2; do
+    hammer_check "$work/$s.$hammer" "$hammer" "$s" || fail "the $hammer hammer at scale $s is not the stored one"
   done
 done
 ok "the raised and the striking hammer are the stored ones for each scale, with their hotspots"

@@ -15,7 +15,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png"; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 20 "$work/program.log" >&2 2>/dev/null || true
+  [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png" >&2
+  exit 1
+}
 probe() { /usr/bin/python3 "$(dirname "$0")/xprobe.py" "$@"; }
 
 start_desktop 170 || fail "no virtual display with openbox"
@@ -66,19 +71,26 @@ expect_mark() { # prop -> waits up to three seconds until the mark is on it alon
 }
 
 # A mouse user sees the hub unmarked; so does the keyboard user before the first key.
-sleep 0.5
+wait_painted "$hub" || fail "the hub is not painted"
 [ -z "$(marked)" ] || fail "a mark shows before the keyboard is used: $(marked)"
 ok "no focus mark before the keyboard is used"
 
 # Forward: the walk starts on the first prop, so Tab reaches the second first.
 expected=("${order[@]:1}" "${order[0]}")
+# The hint is up for a few seconds only: a watcher the X server tells of every
+# window it maps listens from before the key, so that a busy machine cannot
+# miss it between two looks.
 for prop in "${expected[@]}"; do
+  if [ "$prop" = Image4 ]; then
+    probe await-tooltip 20 >"$work/hint" 2>&1 &
+    watcher=$!
+    for _ in $(seq 200); do grep -q listening "$work/hint" && break; sleep 0.1; done
+    grep -q listening "$work/hint" || fail "the hint watcher did not start: $(cat "$work/hint")"
+  fi
   xdotool key Tab
   expect_mark "$prop" "Tab"
   if [ "$prop" = Image4 ]; then
-    shown=""
-    for _ in $(seq 30); do [ "$(probe tooltips)" -ge 1 ] && { shown=yes; break; }; sleep 0.1; done
-    [ -n "$shown" ] || fail "the Friday mat's hint did not come up when Tab reached it"
+    wait "$watcher" || fail "the Friday mat's hint did not come up when Tab reached it"
     ok "a prop reached by Tab shows its hint"
   fi
 done

@@ -15,7 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null | tail -20; exit 1; }
+fail() { echo "FAIL: $*" >&2; cat "$work"/*.log 2>/dev/null | tail -20 >&2; exit 1; }
 
 start_desktop 150
 
@@ -25,7 +25,7 @@ start() {
   pid=$!
   pids+=($pid)
   hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
-  sleep 0.3
+  wait_painted "$hub" || fail "the hub is not painted"
 }
 
 stop() {
@@ -57,6 +57,8 @@ ok "with a browser the homepage label opens $address"
 start "$work/nothing" without-browser
 windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
 xdotool mousemove --window "$hub" 300 35 click 1
+# What is checked is that nothing comes up: no state to wait for, so the program
+# is given a while.
 sleep 1.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = "$windows" ] || fail "a window came up"

@@ -12,7 +12,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/kirmes-e2e-failure.png; exit 1; }
+fail() { echo "FAIL: $*" >&2; tail -n 20 "$work/program.log" >&2 2>/dev/null || true; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/kirmes-e2e-failure.png; exit 1; }
 
 start_desktop 150
 
@@ -41,8 +41,7 @@ eval "$(xdotool getwindowgeometry --shell "$hub")"
 ok "the hub appears centred with its caption"
 
 # The bottle's hint comes after the pointer rests and goes again.
-xdotool mousemove --window "$hub" 100 100
-sleep 0.3
+xdotool mousemove --sync --window "$hub" 100 100
 resting=$(xdotool search --onlyvisible --class Kirmes | wc -l)
 xdotool mousemove --window "$hub" 540 300
 shown=""
@@ -71,11 +70,15 @@ kill -0 "$program_pid" || fail "the program ended before the dialog was answered
 ok "a close request on the hub shows the farewell dialog"
 
 # The Nein cap runs from the pointer.
-sleep 0.3
+wait_painted "$dialog" || fail "the farewell dialog is not painted"
 before=$(import -window "$dialog" rgb:- | md5sum)
-xdotool mousemove --window "$dialog" 330 133 mousemove --window "$dialog" 331 134
-sleep 0.3
-after=$(import -window "$dialog" rgb:- | md5sum)
+xdotool mousemove --sync --window "$dialog" 330 133 mousemove --sync --window "$dialog" 331 134
+after=$before
+for _ in $(seq 50); do
+  after=$(import -window "$dialog" rgb:- | md5sum)
+  [ "$before" != "$after" ] && break
+  sleep 0.1
+done
 [ "$before" != "$after" ] || fail "the Nein cap did not move away from the pointer"
 ok "the Nein cap jumps away from the pointer"
 

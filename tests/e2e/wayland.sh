@@ -90,7 +90,7 @@ for _ in $(seq 150); do hub=$(hub_on_x || true); [ -n "$hub" ] && break; sleep 0
 [ -n "$hub" ] || fail "with no platform named the hub did not appear on XWayland ($xdisplay)"
 [ "$(DISPLAY=$xdisplay xdotool getwindowpid "$hub")" = "$kirmes" ] || fail "the hub on $xdisplay is not our program's"
 [ "$(DISPLAY=$xdisplay xdotool getwindowname "$hub")" = "$hub_title" ] || fail "the hub's title differs"
-sleep 1
+DISPLAY=$xdisplay wait_painted "$hub" || fail "the hub on XWayland is not painted"
 # The hub as the X server holds it: what the native run must show.
 DISPLAY=$xdisplay import -window "$hub" "$work/hub-x11.png" || fail "could not capture the hub on XWayland"
 ok "with WAYLAND_DISPLAY and DISPLAY set and no platform named, the hub '$hub_title' appears on XWayland"

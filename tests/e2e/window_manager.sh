@@ -6,7 +6,6 @@
 # the cursor it shows, the hints it maps). Starts its own display and window
 # manager and stops them with everything they started.
 #   window_manager.sh <path to the Kirmes program> <openbox|metacity|kwin|mutter>
-set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$1
 wm=$2
@@ -21,7 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
-  echo "FAIL ($wm): $*"
+  echo "FAIL ($wm): $*" >&2
+  tail -n 20 "$work/program.log" >&2 2>/dev/null || true
   import -window root "/tmp/kirmes-e2e-$wm-failure.png" 2>/dev/null || true
   exit 1
 }
@@ -30,11 +30,44 @@ ok() { checked=$((checked + 1)); echo "ok - $wm: $*"; }
 start_desktop 200 1280x1024 "$wm" || fail "the window manager did not come up"
 ok "the window manager that runs announces itself as $(announced_name "$wm")"
 
+# Each step waits for the state it needs, never for a fixed time: a busy machine
+# can take seconds where an idle one takes a moment.
+wait_until() { # what command...
+  local what=$1
+  shift
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+  fail "waited 20 s in vain for $what"
+}
+# Mapped and managed: the window manager has framed it and told its actions.
+managed() { # window-id
+  [ "$(xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}')" = IsViewable ] \
+    && xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q _NET_WM_ACTION_CLOSE
+}
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# The window, not a frame or a window just closed, is what the pointer reaches there.
+on_top_at() { [ "$(probe top-at "$1" "$2,$3" 2>/dev/null)" = "$1" ]; }
+# Asks the window manager to activate the window until it is active.
+activate() { # window-id what
+  local _
+  for _ in $(seq 20); do
+    xdotool windowactivate "$1" >/dev/null 2>&1 || true
+    for _ in $(seq 10); do active "$1" && return 0; sleep 0.1; done
+  done
+  fail "$2 did not become active"
+}
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
+normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Normal; }
+cursor_is() { [ "$(probe cursor)" = "$1" ]; }
+hammer_shown() { [[ $(probe cursor) == "32x32 hot 15,17 "* ]]; }
+visible_windows() { xdotool search --onlyvisible --class Kirmes 2>/dev/null | wc -l || true; }
+more_windows_than() { [ "$(visible_windows)" -gt "$1" ]; }
+windows_shown() { [ "$(visible_windows)" -eq "$1" ]; }
+
 XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
 hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
-sleep 0.5
+wait_until "the window manager to manage the hub" managed "$hub"
 
 # The title-bar buttons a window's frame offers, as its allowed actions name them.
 buttons() {
@@ -66,8 +99,13 @@ expected_buttons() {
 }
 check_buttons() { # window-id kind caption
   local have want
-  have=$(buttons "$1")
   want=$(expected_buttons "$2")
+  # The window manager may still be reading the window's hints.
+  for _ in $(seq 50); do
+    have=$(buttons "$1")
+    [ "$have" = "$want" ] && break
+    sleep 0.1
+  done
   [ "$have" = "$want" ] || fail "$3 offers '$have', not '$want'"
   ok "$3 offers the title-bar buttons '$have'"
 }
@@ -80,6 +118,8 @@ check_holds_size() { # window-id caption width height
     || fail "$2 does not tell the window manager it is fixed: $hints"
   xdotool windowsize "$1" $(($3 + 120)) $(($4 + 90))
   wmctrl -i -r "$1" -e 0,-1,-1,$(($3 + 150)),$(($4 + 110))
+  # What is checked is that nothing happens: no state to wait for, so the window
+  # manager is given a while to act on the requests.
   sleep 0.4
   eval "$(xdotool getwindowgeometry --shell "$1")"
   [ "$WIDTH" = "$3" ] && [ "$HEIGHT" = "$4" ] || fail "$2 became ${WIDTH}x$HEIGHT when asked to grow"
@@ -88,42 +128,51 @@ check_holds_size() { # window-id caption width height
 # Closing from the window manager hides the window.
 check_closes() { # window-id caption
   wmctrl -i -c "$1"
-  for _ in $(seq 30); do
+  for _ in $(seq 200); do
     [ "$(xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}')" = IsViewable ] || { ok "closing $2 from the window manager hides it"; return 0; }
     sleep 0.1
   done
   fail "$2 is still shown after a close from the window manager"
 }
-open_from_hub() { # x y caption-pattern -> window id
-  xdotool mousemove --window "$hub" "$1" "$2" click 1
-  local id
-  id=$(wait_for_window "$3") || fail "a click at $1,$2 on the hub did not open '$3'"
-  sleep 0.4
-  echo "$id"
+# A click on the hub opens a window; its id goes to $opened. (Not run in a command
+# substitution: a failure there would end the script without its message.)
+# The click waits until no window, and no frame of a window just closed, covers
+# the point any more: mutter takes its time to take a closed window's frame away.
+open_from_hub() { # x y caption-pattern
+  wait_until "the hub's point $1,$2 to be uncovered" on_top_at "$hub" "$1" "$2"
+  xdotool mousemove --sync --window "$hub" "$1" "$2" click 1
+  opened=$(wait_for_window "$3") || fail "a click at $1,$2 on the hub did not open '$3'"
+  wait_until "the window manager to manage '$3'" managed "$opened"
 }
 
 check_buttons "$hub" hub "the hub"
 xdotool windowsize "$hub" 800 800
-sleep 0.4
-eval "$(xdotool getwindowgeometry --shell "$hub")"
-[ "$WIDTH" = 632 ] && [ "$HEIGHT" = 580 ] || fail "the hub became ${WIDTH}x$HEIGHT when asked for 800x800"
+# The hub answers with the height it allows; a busy machine takes a while.
+hub_size() {
+  eval "$(xdotool getwindowgeometry --shell "$hub")"
+  [ "$WIDTH" = 632 ] && [ "$HEIGHT" = 580 ]
+}
+for _ in $(seq 100); do hub_size && break; sleep 0.1; done
+hub_size || fail "the hub became ${WIDTH}x$HEIGHT when asked for 800x800"
 ok "the hub keeps its width and grows by seven pixels at most"
 # The arrow as the hub's banner shows it, the reference for the system's cursor.
-xdotool mousemove --window "$hub" 40 120
-sleep 0.3
+wait_until "the hub's banner to be uncovered" on_top_at "$hub" 40 120
+xdotool mousemove --sync --window "$hub" 40 120
 arrow=$(probe cursor)
 
 # A hint over the hub while another window has the focus.
-friday=$(open_from_hub 300 240 '^Kirmesfreitag')
-[ "$(xdotool getactivewindow)" = "$friday" ] || fail "the Friday window did not take the focus"
+open_from_hub 300 240 '^Kirmesfreitag'
+friday=$opened
+wait_until "the Friday window to take the focus" active "$friday"
 [ "$(probe tooltips)" = 0 ] || fail "a hint is up before the pointer rests on the camera"
-xdotool mousemove --window "$hub" 545 515
-shown=""
-for _ in $(seq 30); do
-  [ "$(probe tooltips)" -ge 1 ] && { shown=yes; break; }
-  sleep 0.1
-done
-[ -n "$shown" ] || fail "no hint over the camera while the Friday window is active"
+wait_until "the hub's camera to be uncovered" on_top_at "$hub" 545 515
+# The hint is up for a few seconds only: a watcher the X server tells of every
+# window it maps listens from before the pointer comes to rest.
+probe await-tooltip 20 >"$work/hint" 2>&1 &
+watcher=$!
+wait_until "the hint watcher to listen" grep -q listening "$work/hint"
+xdotool mousemove --sync --window "$hub" 545 515
+wait "$watcher" || fail "no hint over the camera while the Friday window is active"
 [ "$(xdotool getactivewindow)" = "$friday" ] || fail "the hint took the focus"
 ok "with the Friday window active, resting on the hub's camera shows a hint"
 
@@ -135,7 +184,8 @@ for window in "250 350 ^Kirmessamstag day Saturday 451 329" "400 420 ^Kirmessonn
   "550 300 ^Kirmesrechner$ calculator calculator 615 460" "190 480 ^So.findet map map 640 378" \
   "545 515 ^Bildergalerie$ gallery gallery 385 325"; do
   read -r x y pattern kind name width height <<<"$window"
-  id=$(open_from_hub "$x" "$y" "$pattern")
+  open_from_hub "$x" "$y" "$pattern"
+  id=$opened
   check_buttons "$id" "$kind" "the $name window"
   check_holds_size "$id" "the $name window" "$width" "$height"
   [ "$kind" = gallery ] && gallery=$id || check_closes "$id" "the $name window"
@@ -144,45 +194,49 @@ done
 # The gallery minimised before the game: minimising the game window still pauses
 # the game, and restoring it resumes it.
 xdotool windowminimize "$gallery"
-sleep 0.4
-xprop -id "$gallery" WM_STATE | grep -q Iconic || fail "the gallery was not minimised"
+wait_until "the gallery to be minimised" iconic "$gallery"
 
-game=$(open_from_hub 468 268 '^Zoz ize Zoridizuzore$')
+open_from_hub 468 268 '^Zoz ize Zoridizuzore$'
+game=$opened
 check_buttons "$game" game "the game window"
 eval "$(xdotool getwindowgeometry --shell "$game")"
 menu=$((HEIGHT - 527))
 
 # Cursors: the hammer over the playing field, the system's over the menu bar and an open menu.
-xdotool mousemove --window "$game" 20 $((menu + 150))
-sleep 0.3
-field=$(probe cursor)
-[[ $field == "32x32 hot 15,17 "* ]] || fail "over the playing field the server shows '$field', not the hammer"
-ok "over the playing field the server shows the hammer ($field)"
-xdotool mousemove --window "$game" 20 $((menu / 2))
-sleep 0.3
-[ "$(probe cursor)" = "$arrow" ] || fail "over the menu bar the server shows '$(probe cursor)', not the arrow '$arrow'"
+# The cursor each place shows is the server's as soon as the program has set it:
+# each check waits for it, then says what the server showed instead.
+wait_for_cursor() { # check-function what
+  for _ in $(seq 50); do "$1" && return 0; sleep 0.1; done
+  fail "$2 the server shows '$(probe cursor)'"
+}
+arrow_shown() { cursor_is "$arrow"; }
+wait_until "the game window to take the focus" active "$game"
+xdotool mousemove --sync --window "$game" 20 $((menu + 150))
+wait_for_cursor hammer_shown "over the playing field, not the hammer:"
+ok "over the playing field the server shows the hammer ($(probe cursor))"
+xdotool mousemove --sync --window "$game" 20 $((menu / 2))
+wait_for_cursor arrow_shown "over the menu bar, not the arrow '$arrow':"
 ok "over the game's menu bar the server shows the system's arrow"
+resting=$(visible_windows)
 xdotool click 1
-sleep 0.5
-xdotool mousemove --window "$game" 40 $((menu + 12))
-sleep 0.3
-[ "$(xdotool search --onlyvisible --class Kirmes | wc -l)" -ge 3 ] || fail "the Spiel menu did not open"
-[ "$(probe cursor)" = "$arrow" ] || fail "over the open Spiel menu the server shows '$(probe cursor)', not the arrow"
+wait_until "the Spiel menu to open" more_windows_than "$resting"
+xdotool mousemove --sync --window "$game" 40 $((menu + 12))
+wait_for_cursor arrow_shown "over the open Spiel menu, not the arrow '$arrow':"
 ok "over the open Spiel menu the server shows the system's arrow"
 xdotool key Escape
-sleep 0.3
+wait_until "the Spiel menu to close" windows_shown "$resting"
 
 # The options dialog and the info box: fixed dialogs with a close button.
 xdotool key alt+s o
 options=$(wait_for_window '^Optionen$') || fail "Spiel > Optionen did not open the options dialog"
-sleep 0.4
+wait_until "the window manager to manage the options dialog" managed "$options"
 check_buttons "$options" dialog "the options dialog"
 check_holds_size "$options" "the options dialog" 384 233
 check_closes "$options" "the options dialog"
-xdotool windowactivate --sync "$game" >/dev/null 2>&1 || true
+activate "$game" "the game window"
 xdotool key alt+i
 info=$(wait_for_window '^Info$') || fail "Info did not open the info box"
-sleep 0.4
+wait_until "the window manager to manage the info box" managed "$info"
 check_buttons "$info" dialog "the info box"
 check_holds_size "$info" "the info box" 209 138
 check_closes "$info" "the info box"
@@ -193,14 +247,14 @@ time_shown() { import -window "$game" -crop 60x24+136+$((menu + 267)) +repage rg
 time_changes() {
   local first
   first=$(time_shown)
-  for _ in $(seq 10); do
+  # The shown time steps once a second.
+  for _ in $(seq 30); do
     sleep 0.1
     [ "$(time_shown)" != "$first" ] && return 0
   done
   return 1
 }
-xdotool mousemove --window "$game" 145 $((menu + 509)) click 1
-sleep 0.3
+xdotool mousemove --sync --window "$game" 145 $((menu + 509)) click 1
 time_changes || fail "the time does not run after Spiel starten"
 # How the user puts the game window away, and brings it back. mutter refuses a
 # minimize request for a window that offers no minimize function (the game window
@@ -209,6 +263,7 @@ time_changes || fail "the time does not run after Spiel starten"
 case $wm in
   mutter)
     xdotool windowminimize "$game"
+    # A refusal leaves no trace to wait for: mutter is given a while to act.
     sleep 0.4
     xprop -id "$game" WM_STATE | grep -q Normal || fail "mutter minimised the game window, which offers no minimize function"
     time_changes || fail "the time stands after a minimize request that mutter refused"
@@ -222,13 +277,12 @@ case $wm in
     ;;
 esac
 put_away
-sleep 0.4
-xprop -id "$game" WM_STATE | grep -q Iconic || fail "the game window was not minimised"
+wait_until "the game window to be minimised" iconic "$game"
+# The time away is what is tested: a game of 15 s must not end meanwhile.
 sleep 16
 bring_back
-for _ in $(seq 30); do xprop -id "$game" WM_STATE | grep -q Normal && break; sleep 0.1; done
-xprop -id "$game" WM_STATE | grep -q Normal || fail "the game window was not restored"
-sleep 0.3
+for _ in $(seq 100); do normal "$game" && break; sleep 0.1; done
+normal "$game" || fail "the game window was not restored"
 time_changes || fail "after 16 s minimised and a restore the time does not run: it did not stand while minimised"
 case $wm in
   mutter) ok "with the gallery minimised, the game's time stands while the desktop is shown (the game window iconic) and runs once restored" ;;
@@ -237,14 +291,14 @@ esac
 check_closes "$game" "the game window"
 
 # Alt+F4 on the hub asks the farewell dialog; Alt+F4 on the dialog is a Ja.
-xdotool windowactivate --sync "$hub" >/dev/null 2>&1 || true
+activate "$hub" "the hub"
 xdotool key alt+F4
 dialog=$(wait_for_window 'Bis dann') || fail "Alt+F4 on the hub did not show the farewell dialog"
 kill -0 "$program_pid" || fail "the program ended before the dialog was answered"
 ok "Alt+F4 on the hub shows the farewell dialog"
-sleep 0.4
+wait_until "the window manager to manage the farewell dialog" managed "$dialog"
 check_buttons "$dialog" farewell "the farewell dialog"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+activate "$dialog" "the farewell dialog"
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program_pid" 2>/dev/null && fail "Alt+F4 on the farewell dialog did not end the program"

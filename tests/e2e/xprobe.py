@@ -9,6 +9,14 @@
   xprobe.py pixels WINDOW X,Y ...
                                the colours (#rrggbb) of those points of the
                                window, from what the screen shows there
+  xprobe.py await-tooltip SECONDS
+                               prints "listening", then waits until a window
+                               of type tooltip is mapped (the server tells
+                               each map, so a short-lived hint is not missed);
+                               fails if none comes within the time
+  xprobe.py top-at WINDOW X,Y  the client window (its id, 0 for none) that the
+                               pointer would reach at that point of the window:
+                               the topmost frame there, down to its client
 """
 import hashlib
 import sys
@@ -71,6 +79,49 @@ def pixels(d, window_id, points):
     return ' '.join(colours)
 
 
+def top_at(d, window_id, point):
+    window = d.create_resource_object('window', window_id)
+    root = d.screen().root
+    origin = window.translate_coords(root, 0, 0)
+    x, y = (int(v) for v in point.split(','))
+    x, y = x - origin.x, y - origin.y
+    wm_state = d.intern_atom('WM_STATE')
+    current = root
+    while True:
+        child = current.translate_coords(root, x, y).child
+        child_id = getattr(child, 'id', child)
+        if not child_id:
+            return 0
+        if child.get_full_property(wm_state, X.AnyPropertyType):
+            return child_id
+        current = child
+
+
+def await_tooltip(d, seconds):
+    import select
+    import time
+    root = d.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.sync()
+    print('listening', flush=True)
+    tooltip = d.intern_atom('_NET_WM_WINDOW_TYPE_TOOLTIP')
+    kind = d.intern_atom('_NET_WM_WINDOW_TYPE')
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while d.pending_events():
+            event = d.next_event()
+            if event.type != X.MapNotify:
+                continue
+            try:
+                types = event.window.get_full_property(kind, X.AnyPropertyType)
+            except Exception:
+                continue
+            if types and tooltip in types.value:
+                return True
+        select.select([d], [], [], max(0.0, min(0.2, end - time.monotonic())))
+    return False
+
+
 def main():
     d = display.Display()
     command = sys.argv[1]
@@ -82,6 +133,10 @@ def main():
         print(cursor(d))
     elif command == 'pixels':
         print(pixels(d, int(sys.argv[2], 0), sys.argv[3:]))
+    elif command == 'await-tooltip':
+        sys.exit(0 if await_tooltip(d, float(sys.argv[2])) else 1)
+    elif command == 'top-at':
+        print(top_at(d, int(sys.argv[2], 0), sys.argv[3]))
     else:
         sys.exit(f'unknown command {command}')
 
