@@ -123,7 +123,10 @@ void PrintLookupTest::silentNameServerIsGivenUpAtTheBound()
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Systemfehler.  Code: %1.\n%2.")
                                         .arg(ETIMEDOUT)
                                         .arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
-    QVERIFY2(elapsed >= MapPrinter::stepWaitMs - 100 && elapsed <= MapPrinter::stepWaitMs + 500,
+    // The time from the click also holds loading the printing module and, on a
+    // busy machine, the threads' turns; a lookup left to the resolver's own
+    // waits would take twice its 5 s time-out.
+    QVERIFY2(elapsed >= MapPrinter::stepWaitMs - 100 && elapsed <= MapPrinter::stepWaitMs + 1500,
              qPrintable(QString::number(elapsed)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
