@@ -539,9 +539,14 @@ QImage drawTargetHead(int size, bool struck)
     fg.setColorAt(0, skin.lighter(110));
     fg.setColorAt(1, skinShade);
     p.setBrush(struck ? QBrush(skin) : QBrush(fg));
-    p.drawEllipse(QPointF(27, 42), 5, 8);
-    p.drawEllipse(QPointF(73, 42), 5, 8);
-    p.drawEllipse(QPointF(50, 40), 23, 27);
+    // the head's silhouette, ears and hair included, for the struck head's lettering
+    QPainterPath head;
+    head.setFillRule(Qt::WindingFill);
+    for (const auto &[centre, rx, ry] : {std::tuple{QPointF(27, 42), 5.0, 8.0}, std::tuple{QPointF(73, 42), 5.0, 8.0},
+                                         std::tuple{QPointF(50, 40), 23.0, 27.0}}) {
+        p.drawEllipse(centre, rx, ry);
+        head.addEllipse(centre, rx, ry);
+    }
     // hair
     p.setBrush(hair);
     QPainterPath hp;
@@ -553,6 +558,7 @@ QImage drawTargetHead(int size, bool struck)
     hp.cubicTo(30, 28, 28, 32, 26, 40);
     hp.closeSubpath();
     p.drawPath(hp);
+    head = head.united(hp);
 
     if (!struck) {
         // eyes, brows, nose, a broad smile
@@ -582,19 +588,51 @@ QImage drawTargetHead(int size, bool struck)
         p.drawEllipse(QPointF(65, 51), 5, 3);
     } else {
         // crossed-out eyes, a lopsided mouth, AU across the forehead
-        p.setPen(QPen(Qt::black, 2.6, Qt::SolidLine, Qt::RoundCap));
+        const double eyeTop = 41, eyeBottom = 48, eyePen = 2.6;
+        p.setPen(QPen(Qt::black, eyePen, Qt::SolidLine, Qt::RoundCap));
         for (double cx : {41.0, 59.0}) {
-            p.drawLine(QPointF(cx - 4, 41), QPointF(cx + 4, 48));
-            p.drawLine(QPointF(cx - 4, 48), QPointF(cx + 4, 41));
+            p.drawLine(QPointF(cx - 4, eyeTop), QPointF(cx + 4, eyeBottom));
+            p.drawLine(QPointF(cx - 4, eyeBottom), QPointF(cx + 4, eyeTop));
         }
         p.setBrush(QColor(128, 128, 128));
         p.drawEllipse(QPointF(51, 58), 6, 4);
-        p.setPen(QPen(Qt::black, 2.6));
-        p.setBrush(Qt::white);
-        const QFont f = heavyFont(36, false);
-        const QPainterPath au = textPath("AU", f, {0, 0});
-        const QRectF r = au.boundingRect();
-        p.translate(50 - r.center().x(), 31 - r.center().y());
+        // The letters, white with a black rim, stand on the forehead and reach
+        // up into the hair: as large as fits between the eyes below and the
+        // head's outline round them, one and a half units clear of both, so
+        // that they cover neither the eyes' upper strokes nor the outline.
+        const double rim = 3.2, clear = 1.5;
+        QPainterPathStroker outlineBand;
+        outlineBand.setWidth(1.6 + 2 * clear);
+        const QPainterPath keepOff = outlineBand.createStroke(head);
+        // the font's heaviest weight, made heavier still so that the letters
+        // hold their shape at 72 pixels
+        QPainterPathStroker fatten;
+        fatten.setWidth(0.8);
+        fatten.setJoinStyle(Qt::MiterJoin);
+        QPainterPathStroker rimOf;
+        rimOf.setWidth(rim);
+        rimOf.setJoinStyle(Qt::RoundJoin);
+        // The hair sits a little to the left, so the word may move off the
+        // middle by a few units where that lets it be larger.
+        QPainterPath au;
+        for (int px = 36; px >= 16 && au.isEmpty(); --px) {
+            QPainterPath word = textPath("AU", heavyFont(px, false), {0, 0});
+            word = word.united(fatten.createStroke(word));
+            const QPainterPath whole = word.united(rimOf.createStroke(word));
+            const QRectF r = whole.boundingRect();
+            for (double off : {0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0, 0.5, 1.0}) {
+                const QPointF shift(50 + off - r.center().x(), eyeTop - eyePen / 2 - clear - r.bottom());
+                const QPainterPath placed = whole.translated(shift);
+                if (head.contains(placed) && !keepOff.intersects(placed)) {
+                    au = word.translated(shift);
+                    break;
+                }
+            }
+        }
+        if (au.isEmpty())
+            throw std::runtime_error("AU does not fit on the struck head's forehead");
+        p.setPen(QPen(Qt::black, rim, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
         p.drawPath(au);
         p.fillPath(au, Qt::white);
     }
