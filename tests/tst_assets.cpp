@@ -309,11 +309,22 @@ void AssetTest::sharperVersions()
     QCOMPARE(picture->image().deviceIndependentSize(), QSizeF(width, height));
 }
 
+// The map drawn for print: the handout prints it 7 inches wide, and its JFIF
+// header says as much, so that it opens elsewhere at the size it is printed.
 void AssetTest::mapForPrint()
 {
-    verifyStoredJpeg(AssetCatalogue::data("Form7.Image1@print"), QSize(2233, 1323), false, 0);
+    const QByteArray bytes = AssetCatalogue::data("Form7.Image1@print");
+    verifyStoredJpeg(bytes, QSize(2233, 1323), false, 0);
     if (QTest::currentTestFailed())
         return;
+    // SOI, then APP0: length, "JFIF\0", version, units (1: dots per inch), densities
+    QVERIFY(bytes.size() > 18);
+    QCOMPARE(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
+    QCOMPARE(int(quint8(bytes[13])), 1);
+    const int across = qFromBigEndian<quint16>(bytes.constData() + 14);
+    const int down = qFromBigEndian<quint16>(bytes.constData() + 16);
+    QCOMPARE(down, across);
+    QCOMPARE(across * 7, 2233);
     const auto map = AssetCatalogue::printPicture("Form7.Image1");
     QCOMPARE(map->image().size(), QSize(2233, 1323));
     QCOMPARE(map->image().devicePixelRatio(), 1.0);
