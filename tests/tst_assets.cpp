@@ -194,6 +194,8 @@ private slots:
     void damagedPicturesRaiseTheDecoderNumber();
     void cursors_data();
     void cursors();
+    void hammerHandlesRunClean_data();
+    void hammerHandlesRunClean();
     void deadCoversLive();
     void bitmapsHaveTheirFormats();
     void unknownBitmapIsReported();
@@ -484,6 +486,53 @@ void AssetTest::cursors()
             QVERIFY(qAlpha(pixel) == 0 || pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255));
         }
     QVERIFY(!AssetCatalogue::decodeCursor(file.left(100)));
+}
+
+void AssetTest::hammerHandlesRunClean_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QRect>("handle"); // from the head to the foot, the outline included
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("MaletDown") << "MaletDown" << 1 << QRect(QPoint(10, 8), QPoint(28, 12)) << false;
+    QTest::newRow("Malet@2x") << "Malet" << 2 << QRect(QPoint(26, 20), QPoint(35, 57)) << true;
+    QTest::newRow("MaletDown@2x") << "MaletDown" << 2 << QRect(QPoint(20, 16), QPoint(55, 25)) << false;
+}
+
+// A hammer's handle keeps its width from the head to the foot: a black
+// outline on both sides without a notch or a step, transparent beside it,
+// and inside it no black speck standing on its own.
+void AssetTest::hammerHandlesRunClean()
+{
+    QFETCH(QString, name);
+    QFETCH(int, scale);
+    QFETCH(QRect, handle);
+    QFETCH(bool, upright);
+    const auto cursor = AssetCatalogue::cursor(name, scale);
+    QVERIFY(cursor);
+    const QImage &image = cursor->image;
+    QCOMPARE(image.size(), QSize(32, 32) * scale);
+    // positions along the handle and across it, turned into the image's
+    const int first = upright ? handle.top() : handle.left(), last = upright ? handle.bottom() : handle.right();
+    const int from = upright ? handle.left() : handle.top(), to = upright ? handle.right() : handle.bottom();
+    const auto at = [&](int along, int across) {
+        return image.pixel(upright ? QPoint(across, along) : QPoint(along, across));
+    };
+    const QRgb black = qRgb(0, 0, 0);
+    for (int along = first; along <= last; ++along) {
+        const QString where = QStringLiteral("%1 %2").arg(upright ? "row" : "column").arg(along);
+        QVERIFY2(qAlpha(at(along, from - 1)) == 0 && qAlpha(at(along, to + 1)) == 0, qPrintable(where));
+        QVERIFY2(at(along, from) == black && at(along, to) == black, qPrintable(where));
+        for (int across = from + 1; across < to; ++across) {
+            QVERIFY2(qAlpha(at(along, across)) == 255, qPrintable(where));
+            if (at(along, across) != black)
+                continue;
+            bool joined = false;
+            for (int d = 0; d < 9 && !joined; ++d)
+                joined = d != 4 && at(along + d / 3 - 1, across + d % 3 - 1) == black;
+            QVERIFY2(joined, qPrintable(QStringLiteral("a lone black speck at %1, across %2").arg(where).arg(across)));
+        }
+    }
 }
 
 void AssetTest::deadCoversLive()
