@@ -194,6 +194,8 @@ private slots:
     void damagedPicturesRaiseTheDecoderNumber();
     void cursors_data();
     void cursors();
+    void hammerHandlesRunClean_data();
+    void hammerHandlesRunClean();
     void deadCoversLive();
     void bitmapsHaveTheirFormats();
     void unknownBitmapIsReported();
@@ -309,11 +311,22 @@ void AssetTest::sharperVersions()
     QCOMPARE(picture->image().deviceIndependentSize(), QSizeF(width, height));
 }
 
+// The map drawn for print: the handout prints it 7 inches wide, and its JFIF
+// header says as much, so that it opens elsewhere at the size it is printed.
 void AssetTest::mapForPrint()
 {
-    verifyStoredJpeg(AssetCatalogue::data("Form7.Image1@print"), QSize(2233, 1323), false, 0);
+    const QByteArray bytes = AssetCatalogue::data("Form7.Image1@print");
+    verifyStoredJpeg(bytes, QSize(2233, 1323), false, 0);
     if (QTest::currentTestFailed())
         return;
+    // SOI, then APP0: length, "JFIF\0", version, units (1: dots per inch), densities
+    QVERIFY(bytes.size() > 18);
+    QCOMPARE(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
+    QCOMPARE(int(quint8(bytes[13])), 1);
+    const int across = qFromBigEndian<quint16>(bytes.constData() + 14);
+    const int down = qFromBigEndian<quint16>(bytes.constData() + 16);
+    QCOMPARE(down, across);
+    QCOMPARE(across * 7, 2233);
     const auto map = AssetCatalogue::printPicture("Form7.Image1");
     QCOMPARE(map->image().size(), QSize(2233, 1323));
     QCOMPARE(map->image().devicePixelRatio(), 1.0);
@@ -473,6 +486,53 @@ void AssetTest::cursors()
             QVERIFY(qAlpha(pixel) == 0 || pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255));
         }
     QVERIFY(!AssetCatalogue::decodeCursor(file.left(100)));
+}
+
+void AssetTest::hammerHandlesRunClean_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QRect>("handle"); // from the head to the foot, the outline included
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("MaletDown") << "MaletDown" << 1 << QRect(QPoint(10, 8), QPoint(28, 12)) << false;
+    QTest::newRow("Malet@2x") << "Malet" << 2 << QRect(QPoint(26, 20), QPoint(35, 57)) << true;
+    QTest::newRow("MaletDown@2x") << "MaletDown" << 2 << QRect(QPoint(20, 16), QPoint(55, 25)) << false;
+}
+
+// A hammer's handle keeps its width from the head to the foot: a black
+// outline on both sides without a notch or a step, transparent beside it,
+// and inside it no black speck standing on its own.
+void AssetTest::hammerHandlesRunClean()
+{
+    QFETCH(QString, name);
+    QFETCH(int, scale);
+    QFETCH(QRect, handle);
+    QFETCH(bool, upright);
+    const auto cursor = AssetCatalogue::cursor(name, scale);
+    QVERIFY(cursor);
+    const QImage &image = cursor->image;
+    QCOMPARE(image.size(), QSize(32, 32) * scale);
+    // positions along the handle and across it, turned into the image's
+    const int first = upright ? handle.top() : handle.left(), last = upright ? handle.bottom() : handle.right();
+    const int from = upright ? handle.left() : handle.top(), to = upright ? handle.right() : handle.bottom();
+    const auto at = [&](int along, int across) {
+        return image.pixel(upright ? QPoint(across, along) : QPoint(along, across));
+    };
+    const QRgb black = qRgb(0, 0, 0);
+    for (int along = first; along <= last; ++along) {
+        const QString where = QStringLiteral("%1 %2").arg(upright ? "row" : "column").arg(along);
+        QVERIFY2(qAlpha(at(along, from - 1)) == 0 && qAlpha(at(along, to + 1)) == 0, qPrintable(where));
+        QVERIFY2(at(along, from) == black && at(along, to) == black, qPrintable(where));
+        for (int across = from + 1; across < to; ++across) {
+            QVERIFY2(qAlpha(at(along, across)) == 255, qPrintable(where));
+            if (at(along, across) != black)
+                continue;
+            bool joined = false;
+            for (int d = 0; d < 9 && !joined; ++d)
+                joined = d != 4 && at(along + d / 3 - 1, across + d % 3 - 1) == black;
+            QVERIFY2(joined, qPrintable(QStringLiteral("a lone black speck at %1, across %2").arg(where).arg(across)));
+        }
+    }
 }
 
 void AssetTest::deadCoversLive()

@@ -62,7 +62,7 @@ QVector<QRgb> vgaPalette()
 
 namespace {
 
-QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality)
+QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality, int dotsPerInch = 0)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
 
@@ -87,9 +87,10 @@ QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality)
     cinfo.restart_in_rows = 0;
     cinfo.write_Adobe_marker = FALSE;
     cinfo.write_JFIF_header = TRUE;
-    // 96 dots per inch, as the pictures were laid out, times the scale they were drawn at
+    // 96 dots per inch, as the pictures were laid out, times the scale they were
+    // drawn at, unless the caller knows the size it is printed at
     cinfo.density_unit = 1;
-    cinfo.X_density = UINT16(qRound(96 * source.devicePixelRatio()));
+    cinfo.X_density = UINT16(dotsPerInch ? dotsPerInch : qRound(96 * source.devicePixelRatio()));
     cinfo.Y_density = cinfo.X_density;
     if (mode == JpegMode::Progressive)
         jpeg_simple_progression(&cinfo);
@@ -147,9 +148,9 @@ QByteArray withComment(const QByteArray &jpeg, int extra)
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing)
+QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing, int dotsPerInch)
 {
-    QByteArray out = encodeJpegImage(source, mode, quality);
+    QByteArray out = encodeJpegImage(source, mode, quality, dotsPerInch);
     appendFiller(out, trailing);
     return out;
 }

@@ -9,9 +9,9 @@
 enum class JpegMode { Baseline, Progressive };
 
 // JFIF, YCbCr 4:2:0, Huffman, no restart markers; `trailing` filler bytes
-// (never 0xFF) follow the end-of-image marker. The density is 96 dots per
-// inch times the image's device pixel ratio.
-QByteArray encodeJpeg(const QImage &image, JpegMode mode, int quality, int trailing);
+// (never 0xFF) follow the end-of-image marker. The density is `dotsPerInch`,
+// or where that is 0, 96 dots per inch times the image's device pixel ratio.
+QByteArray encodeJpeg(const QImage &image, JpegMode mode, int quality, int trailing, int dotsPerInch = 0);
 // The same at the best quality whose image, up to and with its end-of-image
 // marker, takes at most `imageBytes`; comment segments fill it up to exactly
 // that many. `quality` receives the quality chosen.

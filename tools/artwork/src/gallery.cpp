@@ -311,6 +311,8 @@ QImage tentCrowd()
         s.armsUp = 0.3;
         s.minR = 4;
         s.maxR = 16;
+        s.glasses = 0.35;
+        s.armsWithOwners = true;
         paintCrowd(p, QRectF(-10, 60, 340, 190), rng, s, 8);
     }
     paintLightBulbs(img, {0, 40}, {320, 30}, 20, 14, QColor(255, 220, 150));

@@ -79,12 +79,14 @@ StoredLayout readStoredLayout(const QString &path)
 const QString balancingPicture = "Form1.Image1";
 
 // The drawings made again at twice the pixels each way, for screens of a
-// higher density, and the map at 3.5 times for the printout: 300 pixels an
-// inch over its 7 x 4 inches on paper. All of them baseline, without filler.
+// higher density, and the map at 3.5 times for the printout, which prints it
+// 7 inches wide: its header says so, 2233 pixels over 7 inches being 319 an
+// inch. All of them baseline, without filler.
 constexpr double highDensity = 2.0;
 constexpr int highDensityQuality = 88;
 constexpr double printScale = 3.5;
 constexpr int printQuality = 90;
+constexpr int printWidthInches = 7;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -322,7 +324,8 @@ int main(int argc, char **argv)
         setDrawingScale(1);
         if (printMap.size() != QSize(2233, 1323))
             throw std::runtime_error("print map drawn at the wrong size");
-        const QByteArray printBytes = encodeJpeg(printMap, B, printQuality, 0);
+        const QByteArray printBytes =
+            encodeJpeg(printMap, B, printQuality, 0, qRound(printMap.width() / double(printWidthInches)));
         writeFile(outDir + "/Form7.Image1@print.jpg", printBytes);
         sheet2x.append({"Form7.Image1@print", sheetPicture(printMap, {960, 560}),
                         QString("JPEG baseline q%1, 2233x1323").arg(printQuality), printBytes.size()});

@@ -734,6 +734,25 @@ void paintArmWithGlass(QPainter &p, const Figure &f)
     paintHand(p, wrist, {0.25, -1}, h + QPointF(0, 4 * r), r, m.skin, Hand::Grip);
 }
 
+// The left hand raising a glass of beer beside the head, as in a toast: the
+// fist round the glass's foot, the forearm down to the elbow.
+void paintRaisedGlass(QPainter &p, const Figure &f)
+{
+    const Person &m = f.m;
+    const double r = f.r;
+    const QPointF h = f.h;
+    const QPointF elbow = h + QPointF(-2.6 * r, 1.8 * r);
+    const QPointF wrist = h + QPointF(-2.0 * r, 0.55 * r);
+    limb(p, f.shL, elbow, 0.9 * r, m.shirt.darker(110));
+    limb(p, elbow, wrist, 0.7 * r, m.skin);
+    const QRectF g(h + QPointF(-2.45 * r, -0.95 * r), QSizeF(0.9 * r, 1.5 * r));
+    p.setBrush(QColor(230, 160, 40));
+    p.drawRect(g);
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(QRectF(g.topLeft() - QPointF(0, 0.3 * r), QSizeF(g.width(), 0.35 * r)));
+    paintHand(p, wrist, {0, -1}, h, r, m.skin, Hand::Grip);
+}
+
 // The arms in front of the body, as `Person::arms` says; raised ones are
 // drawn behind.
 void paintArmsInFront(QPainter &p, const Figure &f)
@@ -748,6 +767,8 @@ void paintArmsInFront(QPainter &p, const Figure &f)
         if (!f.leftUp) {
             if (m.arms == 3)
                 paintArmWithGlass(p, f);
+            else if (m.arms == 7)
+                paintRaisedGlass(p, f);
             else
                 paintLoweredArm(p, f, f.shL, -1, m.shirt.darker(110));
         }
@@ -953,6 +974,83 @@ void paintPerson(QPainter &p, const Person &m)
     p.restore();
 }
 
+namespace {
+
+// Those who raise an arm or a glass come last in their row, so no neighbour's
+// shoulder hides where the arm leaves the body.
+bool raisesArm(const Person &m)
+{
+    return m.arms == 1 || m.arms == 2 || m.arms == 6 || m.arms == 7;
+}
+
+// What a person in a crowd covers of those drawn before: head, body and arms.
+QPainterPath crowdCover(const Person &m)
+{
+    const double r = m.r;
+    const QPointF h = m.head;
+    QPainterPath c;
+    c.setFillRule(Qt::WindingFill);
+    c.addEllipse(h, 1.15 * r, 1.15 * r);
+    c.addRect(QRectF(h + QPointF(-2.6 * r, 0.9 * r), QSizeF(5.2 * r, 6 * r)));
+    if (m.arms == 2 || m.arms == 6)
+        c.addRect(QRectF(h + QPointF(-3.2 * r, -3.8 * r), QSizeF(1.4 * r, 5 * r)));
+    if (m.arms == 1 || m.arms == 2)
+        c.addRect(QRectF(h + QPointF(1.8 * r, -3.8 * r), QSizeF(1.4 * r, 5 * r)));
+    if (m.arms == 7)
+        c.addRect(QRectF(h + QPointF(-2.8 * r, -1.4 * r), QSizeF(1.4 * r, 3.4 * r)));
+    return c;
+}
+
+// What must stay in sight of one who raises an arm or a glass for it to read
+// as theirs: the head, and the raised arm or the glass in its fist beside it.
+QPainterPath ownerInSight(const Person &m)
+{
+    const double r = m.r;
+    const QPointF h = m.head;
+    QPainterPath c;
+    c.setFillRule(Qt::WindingFill);
+    c.addEllipse(h, r, r);
+    if (m.arms == 2 || m.arms == 6)
+        c.addRect(QRectF(h + QPointF(-3.0 * r, -3.5 * r), QSizeF(0.9 * r, 4.5 * r)));
+    if (m.arms == 1 || m.arms == 2)
+        c.addRect(QRectF(h + QPointF(2.1 * r, -3.5 * r), QSizeF(0.9 * r, 4.5 * r)));
+    if (m.arms == 7) {
+        c.addRect(QRectF(h + QPointF(-2.5 * r, -1.3 * r), QSizeF(1.1 * r, 2.0 * r)));
+        c.addRect(QRectF(h + QPointF(-2.9 * r, 0.5 * r), QSizeF(1.2 * r, 1.2 * r))); // the forearm
+    }
+    return c;
+}
+
+// Lowers every raised arm and glass whose owner would be hidden: the head
+// or the arm beside it cut by the picture's edge or covered by those drawn
+// later. Goes from the last drawn to the first, so that everyone is
+// judged against the final pose of those in front.
+void keepArmsWithOwners(QVector<QVector<Person>> &lines, QRectF picture)
+{
+    QVector<Person *> drawn;
+    for (QVector<Person> &line : lines) {
+        for (Person &m : line)
+            if (!raisesArm(m))
+                drawn.append(&m);
+        for (Person &m : line)
+            if (raisesArm(m))
+                drawn.append(&m);
+    }
+    QPainterPath later;
+    later.setFillRule(Qt::WindingFill);
+    for (qsizetype i = drawn.size() - 1; i >= 0; --i) {
+        Person &m = *drawn[i];
+        if (raisesArm(m)) {
+            const QPainterPath owner = ownerInSight(m);
+            if (!picture.contains(owner.boundingRect()) || later.intersects(owner))
+                m.arms = 0;
+        }
+        later.addPath(crowdCover(m));
+    }
+}
+
+} // namespace
+
 void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int rows)
 {
     const QVector<QColor> shirts = style.shirts.isEmpty()
@@ -961,9 +1059,7 @@ void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int
         : style.shirts;
     const QVector<QColor> hairs{{40, 28, 20}, {90, 60, 30}, {150, 110, 60}, {200, 170, 110}, {20, 20, 20}, {120, 80, 50}};
     const QVector<QColor> skins{{236, 196, 168}, {226, 180, 150}, {210, 160, 130}, {240, 206, 180}, {200, 150, 120}};
-    p.save();
-    // the crowd keeps to its area, but hands raised in the back row may reach above it
-    p.setClipRect(area.adjusted(0, -4 * style.maxR, 0, 0));
+    QVector<QVector<Person>> lines;
     for (int row = 0; row < rows; ++row) {
         const double t = rows == 1 ? 1.0 : row / double(rows - 1);
         const double r = style.minR + (style.maxR - style.minR) * t * t;
@@ -980,24 +1076,35 @@ void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int
             m.skin = mix(skins[rng.pick(skins.size())], style.haze, haze * 0.8);
             m.hairStyle = rng.pick(5);
             m.face = rng.chance(style.facing);
-            m.arms = rng.chance(style.armsUp) ? (rng.chance(0.5) ? 2 : 1) : (rng.chance(0.15) ? 3 : 0);
+            m.arms = rng.chance(style.armsUp) ? (rng.chance(0.5) ? 2 : 1) : (rng.chance(style.glasses) ? 3 : 0);
+            if (style.armsWithOwners && m.arms == 3)
+                m.arms = 7;
             m.smile = rng.uni() < 0.8 ? 1 : 0;
             m.glasses = rng.chance(0.12);
-            // a raised arm takes a little room beside its owner
-            if (m.arms == 2 || m.arms == 6)
+            // a raised arm or glass takes a little room beside its owner
+            if (m.arms == 2 || m.arms == 6 || m.arms == 7)
                 x += 0.6 * r;
             m.head = {x, y + dy};
             line.append(m);
             x += r * rng.range(2.6, 3.6) + (m.arms == 1 || m.arms == 2 ? 0.6 * r : 0.0);
         }
-        // Those who raise an arm come last in their row, so no neighbour's
-        // shoulder hides where the arm leaves the body.
-        auto raises = [](const Person &m) { return m.arms == 1 || m.arms == 2 || m.arms == 6; };
+        lines.append(line);
+    }
+    if (style.armsWithOwners) {
+        const QPaintDevice *d = p.device();
+        keepArmsWithOwners(lines, p.transform().inverted().mapRect(
+                                      QRectF(0, 0, d->width() / d->devicePixelRatioF(),
+                                             d->height() / d->devicePixelRatioF())));
+    }
+    p.save();
+    // the crowd keeps to its area, but hands raised in the back row may reach above it
+    p.setClipRect(area.adjusted(0, -4 * style.maxR, 0, 0));
+    for (const QVector<Person> &line : lines) {
         for (const Person &m : line)
-            if (!raises(m))
+            if (!raisesArm(m))
                 paintPerson(p, m);
         for (const Person &m : line)
-            if (raises(m))
+            if (raisesArm(m))
                 paintPerson(p, m);
     }
     p.restore();

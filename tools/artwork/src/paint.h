@@ -75,7 +75,8 @@ struct Person {
     QColor shirt {200, 40, 40};
     QColor trousers {50, 50, 70};
     int arms = 0;      // 0 down, 1 right arm up, 2 both up, 3 holding a glass, 4 both hands on a shoulder load,
-                       // 5 playing a guitar slung across the body, 6 left arm up, -1 none (the caller draws them)
+                       // 5 playing a guitar slung across the body, 6 left arm up, 7 raising a glass beside the head
+                       // in the left hand, -1 none (the caller draws them)
     QColor guitar {205, 120, 40};
     bool face = true;  // false: seen from behind
     bool legs = false;
@@ -99,8 +100,13 @@ struct CrowdStyle {
     double hazeAmount = 0.5;  // how much the back rows fade into the haze
     QVector<QColor> shirts;
     double armsUp = 0.2;
+    double glasses = 0.15;    // of those who keep their arms down, how many hold a glass
     double facing = 0.6;
     double minR = 4, maxR = 16;
+    // Glasses raised beside the head, and every raised arm or glass kept only
+    // where its owner's head and the arm beside it stay in sight, so that none
+    // floats or rises from behind somebody else.
+    bool armsWithOwners = false;
 };
 void paintCrowd(QPainter &p, QRectF area, Rng &rng, const CrowdStyle &style, int rows = 7);
 void paintTentRoof(QPainter &p, QRectF area, QColor canvasA, QColor canvasB, QColor light,

@@ -191,8 +191,9 @@ namespace {
 // The hammers for screens of twice the density, drawn on their own 64-pixel
 // grid rather than from the 32-unit rectangles: a one-pixel outline that
 // follows the head's rounded corners and domed faces pixel by pixel, iron rings
-// of two lines each, a ferrule where the handle enters the head, the handle's
-// grain as fine lines and the grip's wrapping. `body` is the mallet's
+// of two lines each, a straight-sided handle whose outline runs without a
+// step, a ferrule band where it enters the head, the grain as unbroken lines
+// and the grip's wrapping. `body` is the mallet's
 // silhouette, `marks` the black lines drawn into its white inside and `loose`
 // black strokes outside it (the striking hammer's motion lines).
 struct FineHammer {
@@ -286,42 +287,48 @@ void addRing(QPainterPath &marks, double a, double y0, double y1)
     }
 }
 
+// Marks on whole pixels, so that every stroke comes out unbroken on the
+// 64-pixel grid: columns x0 to x1 of row y, and rows y0 to y1 of column x.
+void markRow(QPainterPath &marks, int x0, int x1, int y)
+{
+    marks.moveTo(x0, y + 0.5);
+    marks.lineTo(x1 + 1, y + 0.5);
+}
+void markColumn(QPainterPath &marks, int x, int y0, int y1)
+{
+    marks.moveTo(x + 0.5, y0);
+    marks.lineTo(x + 0.5, y1 + 1);
+}
+
 FineHammer fineMalet()
 {
     FineHammer h;
     // the head across the top: columns 14 to 47, rows 4 to 19 (1x: 7 to 23, 2 to 9)
     h.body = malletHead(14, 4, 48, 20);
-    // the handle down the middle: columns 26 to 35 to row 59, slightly waisted,
-    // its foot rounded; a ferrule one pixel wider each side under the head
+    // the handle down the middle: columns 26 to 35 to row 59, straight-sided
+    // so that its outline runs without a step, its foot rounded
     QPainterPath handle;
     handle.moveTo(26, 19);
     handle.lineTo(36, 19);
-    handle.cubicTo(35.3, 32, 35.3, 44, 36, 50);
     handle.lineTo(36, 56);
     handle.cubicTo(36, 59, 34, 60, 31, 60);
     handle.cubicTo(28, 60, 26, 59, 26, 56);
-    handle.lineTo(26, 50);
-    handle.cubicTo(26.7, 44, 26.7, 32, 26, 19);
     handle.closeSubpath();
     h.body = h.body.united(handle);
-    QPainterPath ferrule;
-    ferrule.addRoundedRect(QRectF(25, 19, 12, 7), 1.5, 1.5);
-    h.body = h.body.united(ferrule);
     addRing(h.marks, 19, 5, 19);
     addRing(h.marks, 40, 5, 19);
-    h.marks.moveTo(26, 22.5);
-    h.marks.lineTo(36, 22.5);
-    // the grain down the handle: fine wavering lines, one of them round a knot
-    h.marks.moveTo(28.5, 27);
-    h.marks.cubicTo(28.5, 33, 30.5, 37, 29.5, 46);
-    h.marks.moveTo(31.5, 27);
-    h.marks.cubicTo(31.5, 30, 33.5, 32, 32.5, 36);
-    h.marks.cubicTo(31.5, 39, 33.5, 42, 33.5, 47);
-    h.marks.moveTo(33.5, 28);
-    h.marks.lineTo(33.5, 31);
-    // the grip: a cord wound round the foot
-    for (int y : {49, 52, 55})
-        h.marks.moveTo(27, y + 2.5), h.marks.lineTo(35, y + 0.5);
+    // the ferrule where the handle enters the head: a band of two lines
+    markRow(h.marks, 27, 34, 22);
+    markRow(h.marks, 27, 34, 25);
+    // the grain down the handle: long unbroken lines, one of them with a kink
+    markColumn(h.marks, 29, 28, 47);
+    markColumn(h.marks, 32, 28, 36);
+    markColumn(h.marks, 33, 37, 44);
+    // the grip: a cord wound round the foot, each turn slanting up to the right
+    for (int y : {49, 52, 55}) {
+        markRow(h.marks, 27, 30, y + 1);
+        markRow(h.marks, 31, 34, y);
+    }
     return h;
 }
 
@@ -331,36 +338,31 @@ FineHammer fineMaletDown()
     // the head upright at the left: columns 4 to 19, rows 4 to 37 (1x: 2 to 9, 2 to 18)
     const QTransform upright = QTransform().translate(24, 0).rotate(90);
     h.body = upright.map(malletHead(4, 4, 38, 20));
-    // the handle reaching right: rows 16 to 25 to column 59, its end rounded;
-    // a ferrule one pixel wider each side beside the head
+    // the handle reaching right: rows 16 to 25 to column 59, straight-sided,
+    // its end rounded
     QPainterPath handle;
     handle.moveTo(19, 16);
-    handle.lineTo(50, 16);
     handle.lineTo(56, 16);
     handle.cubicTo(59, 16, 60, 18, 60, 21);
     handle.cubicTo(60, 24, 59, 26, 56, 26);
-    handle.lineTo(50, 26);
-    handle.cubicTo(44, 25.3, 32, 25.3, 19, 26);
+    handle.lineTo(19, 26);
     handle.closeSubpath();
     h.body = h.body.united(handle);
-    QPainterPath ferrule;
-    ferrule.addRoundedRect(QRectF(19, 15, 7, 12), 1.5, 1.5);
-    h.body = h.body.united(ferrule);
     QPainterPath rings;
     addRing(rings, 9, 5, 19);
     addRing(rings, 30, 5, 19);
     h.marks = upright.map(rings);
-    h.marks.moveTo(22.5, 16);
-    h.marks.lineTo(22.5, 26);
-    h.marks.moveTo(27, 18.5);
-    h.marks.cubicTo(33, 18.5, 37, 20.5, 46, 19.5);
-    h.marks.moveTo(27, 21.5);
-    h.marks.cubicTo(30, 21.5, 32, 23.5, 36, 22.5);
-    h.marks.cubicTo(39, 21.5, 42, 23.5, 47, 23.5);
-    h.marks.moveTo(28, 23.5);
-    h.marks.lineTo(31, 23.5);
-    for (int x : {49, 52, 55})
-        h.marks.moveTo(x + 2.5, 17), h.marks.lineTo(x + 0.5, 25);
+    // the ferrule beside the head, the grain along the handle and the cord
+    // wound round its end, as on the standing hammer
+    markColumn(h.marks, 22, 17, 24);
+    markColumn(h.marks, 25, 17, 24);
+    markRow(h.marks, 28, 47, 19);
+    markRow(h.marks, 28, 36, 22);
+    markRow(h.marks, 37, 44, 23);
+    for (int x : {49, 52, 55}) {
+        markColumn(h.marks, x + 1, 17, 20);
+        markColumn(h.marks, x, 21, 24);
+    }
     // motion lines: the swing's trail, short arcs round the hand at the
     // handle's end, behind the head where it came down from
     const QPointF hand(59, 21);
@@ -396,9 +398,10 @@ SmallAsset makeMaletDown(int size)
     CursorDesign d;
     d.solid = {{cells(2, 2, 9, 18), 2},    // head, upright at the left
                {cells(9, 8, 29, 12), 0}};  // handle, reaching right
-    // strike lines are left out on purpose: every pixel stays on the mallet
-    d.black = {cells(3, 5, 8, 5), cells(3, 15, 8, 15), cells(12, 10, 12, 10), cells(18, 10, 18, 10),
-               cells(24, 10, 24, 10), cells(27, 9, 27, 11)};
+    // two iron bands round the head and a grip at the end; the handle is left
+    // plain, as loose dots along its three white rows read as specks, not
+    // grain. Strike lines are left out on purpose: every pixel stays on the mallet
+    d.black = {cells(3, 5, 8, 5), cells(3, 15, 8, 15), cells(27, 9, 27, 11)};
     return makeCursor(d, {17, 10}, size, "MaletDown");
 }
 
@@ -536,9 +539,14 @@ QImage drawTargetHead(int size, bool struck)
     fg.setColorAt(0, skin.lighter(110));
     fg.setColorAt(1, skinShade);
     p.setBrush(struck ? QBrush(skin) : QBrush(fg));
-    p.drawEllipse(QPointF(27, 42), 5, 8);
-    p.drawEllipse(QPointF(73, 42), 5, 8);
-    p.drawEllipse(QPointF(50, 40), 23, 27);
+    // the head's silhouette, ears and hair included, for the struck head's lettering
+    QPainterPath head;
+    head.setFillRule(Qt::WindingFill);
+    for (const auto &[centre, rx, ry] : {std::tuple{QPointF(27, 42), 5.0, 8.0}, std::tuple{QPointF(73, 42), 5.0, 8.0},
+                                         std::tuple{QPointF(50, 40), 23.0, 27.0}}) {
+        p.drawEllipse(centre, rx, ry);
+        head.addEllipse(centre, rx, ry);
+    }
     // hair
     p.setBrush(hair);
     QPainterPath hp;
@@ -550,6 +558,7 @@ QImage drawTargetHead(int size, bool struck)
     hp.cubicTo(30, 28, 28, 32, 26, 40);
     hp.closeSubpath();
     p.drawPath(hp);
+    head = head.united(hp);
 
     if (!struck) {
         // eyes, brows, nose, a broad smile
@@ -579,19 +588,51 @@ QImage drawTargetHead(int size, bool struck)
         p.drawEllipse(QPointF(65, 51), 5, 3);
     } else {
         // crossed-out eyes, a lopsided mouth, AU across the forehead
-        p.setPen(QPen(Qt::black, 2.6, Qt::SolidLine, Qt::RoundCap));
+        const double eyeTop = 41, eyeBottom = 48, eyePen = 2.6;
+        p.setPen(QPen(Qt::black, eyePen, Qt::SolidLine, Qt::RoundCap));
         for (double cx : {41.0, 59.0}) {
-            p.drawLine(QPointF(cx - 4, 41), QPointF(cx + 4, 48));
-            p.drawLine(QPointF(cx - 4, 48), QPointF(cx + 4, 41));
+            p.drawLine(QPointF(cx - 4, eyeTop), QPointF(cx + 4, eyeBottom));
+            p.drawLine(QPointF(cx - 4, eyeBottom), QPointF(cx + 4, eyeTop));
         }
         p.setBrush(QColor(128, 128, 128));
         p.drawEllipse(QPointF(51, 58), 6, 4);
-        p.setPen(QPen(Qt::black, 2.6));
-        p.setBrush(Qt::white);
-        const QFont f = heavyFont(36, false);
-        const QPainterPath au = textPath("AU", f, {0, 0});
-        const QRectF r = au.boundingRect();
-        p.translate(50 - r.center().x(), 31 - r.center().y());
+        // The letters, white with a black rim, stand on the forehead and reach
+        // up into the hair: as large as fits between the eyes below and the
+        // head's outline round them, one and a half units clear of both, so
+        // that they cover neither the eyes' upper strokes nor the outline.
+        const double rim = 3.2, clear = 1.5;
+        QPainterPathStroker outlineBand;
+        outlineBand.setWidth(1.6 + 2 * clear);
+        const QPainterPath keepOff = outlineBand.createStroke(head);
+        // the font's heaviest weight, made heavier still so that the letters
+        // hold their shape at 72 pixels
+        QPainterPathStroker fatten;
+        fatten.setWidth(0.8);
+        fatten.setJoinStyle(Qt::MiterJoin);
+        QPainterPathStroker rimOf;
+        rimOf.setWidth(rim);
+        rimOf.setJoinStyle(Qt::RoundJoin);
+        // The hair sits a little to the left, so the word may move off the
+        // middle by a few units where that lets it be larger.
+        QPainterPath au;
+        for (int px = 36; px >= 16 && au.isEmpty(); --px) {
+            QPainterPath word = textPath("AU", heavyFont(px, false), {0, 0});
+            word = word.united(fatten.createStroke(word));
+            const QPainterPath whole = word.united(rimOf.createStroke(word));
+            const QRectF r = whole.boundingRect();
+            for (double off : {0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0, 0.5, 1.0}) {
+                const QPointF shift(50 + off - r.center().x(), eyeTop - eyePen / 2 - clear - r.bottom());
+                const QPainterPath placed = whole.translated(shift);
+                if (head.contains(placed) && !keepOff.intersects(placed)) {
+                    au = word.translated(shift);
+                    break;
+                }
+            }
+        }
+        if (au.isEmpty())
+            throw std::runtime_error("AU does not fit on the struck head's forehead");
+        p.setPen(QPen(Qt::black, rim, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
         p.drawPath(au);
         p.fillPath(au, Qt::white);
     }

@@ -56,14 +56,16 @@ void paintCarryingHand(QPainter &p, QPointF edge, QPointF up, double r, QColor s
     p.restore();
 }
 
-QImage barrelCrowd()
+QImage barrelCrowd(QSize printed)
 {
-    // Young men carrying a beer barrel above their heads, in grey.
-    QImage img = canvas(250, 190, QColor(200, 200, 200));
+    // Young men carrying a beer barrel above their heads, in grey: drawn on
+    // a 250 x 190 plan and printed at the given size.
+    QImage img = canvas(printed.width(), printed.height(), QColor(200, 200, 200));
     Rng rng(51);
     {
         QPainter p(&img);
         setupPainter(p);
+        p.scale(printed.width() / 250.0, printed.height() / 190.0);
         paintSky(p, QRectF(0, 0, 250, 190), QColor(150, 150, 160), QColor(225, 225, 225), rng, 4);
         // those behind keep their hands down: no arm reaches behind the barrel
         CrowdStyle back;
@@ -180,6 +182,9 @@ void paintRumLogo(QPainter &p, QPointF c)
 QImage drawCalculator()
 {
     const int W = 614, H = 460;
+    // the crowd photo, a little smaller than its 250 x 190 plan, so that the
+    // patch under the middle result line keeps clear of its right border
+    const QRectF crowdPhoto(8, 104, 232, 176);
     QImage img = canvas(W, H, Qt::white);
     {
         // faint festive wash behind the items
@@ -199,7 +204,7 @@ QImage drawCalculator()
     {
         QPainter p(&img);
         setupPainter(p);
-        p.drawImage(8, 104, barrelCrowd());
+        p.drawImage(crowdPhoto.topLeft(), barrelCrowd(crowdPhoto.size().toSize()));
 
         // crates of small liqueur bottles
         p.setPen(Qt::NoPen);
@@ -239,10 +244,20 @@ QImage drawCalculator()
         drawTextCentred(p, "oder", oder, {360, 345}, QColor(180, 30, 30));
     }
 
-    // white patches for the five result lines, the lower two on a white band
-    whitePatch(img, QRectF(44, 290, 214, 24), 9);
-    whitePatch(img, QRectF(255, 251, 214, 24), 9);
-    whitePatch(img, QRectF(464, 274, 150, 24), 9);
+    // White under the five result lines: a soft patch under each of the three
+    // across the middle, all three the same height round their line, the same
+    // feather and the same margin before the line, and a white band along the
+    // bottom for the other two. The beer's patch ends its feather at the
+    // photo's right border; the schnapps' patch, whose line starts just right
+    // of that border, fades out on the wash between them.
+    const double feather = 18, before = 3, above = 3, height = 25;
+    const auto resultPatch = [&](QPointF label, double right) {
+        whitePatch(img, QRectF(label.x() - before, label.y() - above, right - (label.x() - before), height),
+                   feather);
+    };
+    resultPatch({50, 294}, crowdPhoto.right() - feather);  // beer, under the barrel
+    resultPatch({261, 255}, 440);                          // schnapps, under the crates
+    resultPatch({470, 278}, W + feather);                  // bratwurst, under the sausage
     whitePatch(img, QRectF(0, 422, W, 40), 8);
 
     QPainter p(&img);
