@@ -1,11 +1,12 @@
 #include "game/GameOptionsDialog.h"
 #include "ui_GameOptionsDialog.h"
 
-#include "game/GameRegistry.h"
 #include "assets/AssetCatalogue.h"
 #include "platform/Guard.h"
 #include "game/IntegerText.h"
-#include "game/GameWindow.h"
+#include "rules/SwatGame.h"
+
+#include <QScopeGuard>
 
 #include <QShowEvent>
 
@@ -54,11 +55,18 @@ void GameOptionsDialog::showEvent(QShowEvent *event)
     });
 }
 
+int GameOptionsDialog::showFor(TSwatGame &game)
+{
+    edited = &game;
+    const auto forget = qScopeGuard([this] { edited = nullptr; });
+    return showModal();
+}
+
 void GameOptionsDialog::FormShow()
 {
-    if (!SwatForm)
+    if (!edited)
         return;
-    const TSwatGame &game = SwatForm->game();
+    const TSwatGame &game = *edited;
     ui->SpeedSet->setValue(TSwatGame::TargetLifetimeMax - game.TargetLifetime());
     ui->PopulationSet->setValue(game.SpawnRange());
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
@@ -66,9 +74,9 @@ void GameOptionsDialog::FormShow()
 
 void GameOptionsDialog::OKBtnClick(Sender)
 {
-    if (!SwatForm)
+    if (!edited)
         return;
-    TSwatGame &game = SwatForm->game();
+    TSwatGame &game = *edited;
     game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
     game.setSpawnRange(ui->PopulationSet->value());
     // A text that is no integer ends the handler here: the game time keeps its

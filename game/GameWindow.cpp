@@ -4,7 +4,6 @@
 #include "platform/Guard.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "game/GameInfoBox.h"
@@ -21,7 +20,8 @@ namespace {
 constexpr TSwatGame::Size targetSize{70, 70};
 }
 
-GameWindow::GameWindow(QWidget *owner) : Form(owner), ui(new Ui::GameWindow), Timer1(new QTimer(this))
+GameWindow::GameWindow(const GameDialogs &dialogs, QWidget *owner)
+    : Form(owner), dialogs(dialogs), ui(new Ui::GameWindow), Timer1(new QTimer(this))
 {
     // Sizeable, with the system menu and close button but no minimize or maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -55,8 +55,6 @@ GameWindow::GameWindow(QWidget *owner) : Form(owner), ui(new Ui::GameWindow), Ti
 
 GameWindow::~GameWindow()
 {
-    if (SwatForm == this)
-        SwatForm = nullptr;
     delete ui;
 }
 
@@ -139,14 +137,12 @@ void GameWindow::updateControls()
 
 void GameWindow::Options1Click(Sender)
 {
-    if (OptionsDlg)
-        OptionsDlg->showModal();
+    dialogs.options.showFor(*swatGame);
 }
 
 void GameWindow::About1Click(Sender)
 {
-    if (AboutBox)
-        AboutBox->showModal();
+    dialogs.info.showModal();
 }
 
 void GameWindow::FormMouseDown(Qt::MouseButton, int x, int y)

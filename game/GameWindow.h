@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameDialogs.h"
 #include "platform/Connect.h"
 #include "platform/Form.h"
 #include "rules/SwatGame.h"
@@ -20,13 +21,14 @@ class GameWindow;
 //
 // The hub creates one for every visit, shows it modally and destroys it; the
 // window sets the screen cursor to the hammers and leaves it to the hub to put
-// the old one back.
+// the old one back. Its menu shows the options dialog, handed the window's
+// game, and the info box, both given at construction.
 class GameWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit GameWindow(QWidget *owner = nullptr);
+    explicit GameWindow(const GameDialogs &dialogs, QWidget *owner = nullptr);
     ~GameWindow() override;
 
     // The settings the options dialog reads and writes live here.
@@ -67,6 +69,7 @@ private:
     void UpdateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
+    GameDialogs dialogs;
     Ui::GameWindow *ui;
     QTimer *Timer1;
     std::unique_ptr<TSwatGame> swatGame;

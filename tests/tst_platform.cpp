@@ -95,6 +95,16 @@ protected:
     }
 };
 
+// Two start-up windows as the program's window set holds them, the first the
+// main window; they go with the set, last made first.
+struct TwoWindows : StartupWindows
+{
+    explicit TwoWindows(bool failingMain) { first->failingBuilds = failingMain ? 1 : 0; }
+    Form *mainWindow() const override { return first.get(); }
+    std::unique_ptr<ControlsWindow> first = std::make_unique<ControlsWindow>();
+    std::unique_ptr<Window> second = std::make_unique<Window>();
+};
+
 } // namespace
 
 class PlatformTest : public QObject
@@ -126,23 +136,19 @@ void PlatformTest::startupWindowsLeaveNoReferenceBehind()
     QFETCH(QString, ending);
     QFETCH(QString, error);
     Application *app = Application::instance();
-    ControlsWindow *first = nullptr;
-    Window *second = nullptr;
     QPointer<Form> firstWindow;
     QPointer<Form> secondWindow;
     const auto createWindows = [&] {
-        app->createForm(first);
-        firstWindow = first;
-        first->failingBuilds = ending == QLatin1String("main window");
-        app->createForm(second);
-        secondWindow = second;
+        TwoWindows &made = app->adoptWindows(std::make_unique<TwoWindows>(ending == QLatin1String("main window")));
+        firstWindow = made.first.get();
+        secondWindow = made.second.get();
         if (ending == QLatin1String("creation"))
             throw AppError(QStringLiteral("Fenster fehlt"));
     };
     ErrorBoxCatcher catcher;
     if (ending == QLatin1String("end")) {
         createWindows();
-        QCOMPARE(app->mainForm(), first);
+        QCOMPARE(app->mainForm(), firstWindow.data());
         app->destroyForms();
     } else {
         // Should the program go on after all, it is ended rather than left waiting.
@@ -154,9 +160,8 @@ void PlatformTest::startupWindowsLeaveNoReferenceBehind()
         QCOMPARE(catcher.boxes.size(), 1);
         QCOMPARE(catcher.boxes[0].text, error);
     }
-    // The windows are gone, and so are the references to them.
+    // The windows are gone, and so is the main window.
     QVERIFY(!firstWindow && !secondWindow);
-    QVERIFY2(!first && !second, "a reference still points to a destroyed window");
     QCOMPARE(app->mainForm(), nullptr);
 }
 
