@@ -7,7 +7,6 @@
 #include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
-#include "game/GameRegistry.h"
 #include "game/GameInfoBox.h"
 #include "game/GameOptionsDialog.h"
 #include "game/GameWindow.h"
@@ -19,7 +18,6 @@
 #include "windows/MapWindow.h"
 #include "windows/SaturdayWindow.h"
 #include "windows/SundayWindow.h"
-#include "windows/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -154,6 +152,9 @@ class ContrastTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *startup = nullptr;
+
 private slots:
     void initTestCase();
     void windowTextsStandOut_data();
@@ -183,19 +184,19 @@ void ContrastTest::initTestCase()
     QCOMPARE(QApplication::palette().color(QPalette::Window), colours.color(QPalette::Window));
     QCOMPARE(QApplication::palette().color(QPalette::WindowText), colours.color(QPalette::WindowText));
 
-    createStartupForms();
-    game = std::make_unique<GameWindow>(Form1);
-    windows = {Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8, OptionsDlg, AboutBox, game.get()};
+    startup = &createStartupForms();
+    game = std::make_unique<GameWindow>(startup->gameDialogs(), &startup->hub());
+    windows = {&startup->hub(), &startup->friday(), &startup->saturday(), &startup->sunday(), &startup->calculator(), &startup->farewell(), &startup->map(), &startup->gallery(), &startup->gameOptions(), &startup->gameInfo(), game.get()};
     for (Form *window : windows) {
         window->ensureControls();
         window->showModeless();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     // The texts a visitor sees: the countdown ticking, the calculator's results for 15 euros.
-    Trigger::tick(Form1);
-    Form5->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("15"));
-    Form5->findChild<QAbstractButton *>(QStringLiteral("Button1"))->click();
-    QCOMPARE(Form5->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("1,00 Liter BacardiCola."));
+    Trigger::tick(&startup->hub());
+    startup->calculator().findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("15"));
+    startup->calculator().findChild<QAbstractButton *>(QStringLiteral("Button1"))->click();
+    QCOMPARE(startup->calculator().findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("1,00 Liter BacardiCola."));
 }
 
 void ContrastTest::windowTextsStandOut_data()
