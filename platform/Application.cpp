@@ -174,14 +174,28 @@ void Application::destroyForms()
 
 void Application::commitData(QSessionManager &manager)
 {
+    struct Request : SessionEndRequest
+    {
+        explicit Request(QSessionManager &manager) : manager(manager) {}
+        bool allowsInteraction() override { return manager.allowsInteraction(); }
+        void release() override { manager.release(); }
+        void cancel() override { manager.cancel(); }
+        QSessionManager &manager;
+    } request(manager);
+    answerSessionEnd(request);
+}
+
+void Application::answerSessionEnd(SessionEndRequest &request)
+{
     guard([&] {
         Form *main = mainForm();
-        if (!main)
+        if (!main || !request.allowsInteraction())
             return;
-        // The hub's close request decides (it asks the farewell dialog).
+        // The main window's close request decides (the hub asks the farewell dialog).
         main->close();
-        if (!terminating && manager.allowsInteraction())
-            manager.cancel();
+        request.release();
+        if (!terminating)
+            request.cancel();
     });
 }
 

@@ -19,6 +19,19 @@ public:
     virtual Form *mainWindow() const = 0;
 };
 
+// The desktop session manager's request to end the session (log-off,
+// shut-down) as the program answers it: QSessionManager's, or a test's.
+class SessionEndRequest
+{
+public:
+    virtual bool allowsInteraction() = 0;
+    virtual void release() = 0;
+    virtual void cancel() = 0;
+
+protected:
+    ~SessionEndRequest() = default;
+};
+
 // The application object: keeps the start-up windows and owns the worker of the
 // work done ahead, runs the event loop, shows every error that escapes a handler,
 // and tells the game window when the whole program is minimized or restored.
@@ -70,9 +83,14 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The session manager asks before a log-off or shut-down: the hub is asked
-    // whether it may close, which shows the farewell dialog.
+    // The session manager asks before a log-off or shut-down, and the program
+    // answers in the order Qt's session management asks for: first whether it
+    // may interact with the user at all; if so, the main window is asked to
+    // close (the hub shows the farewell dialog), then the interaction is
+    // released. A main window that stays open cancels the session's end.
+    // Without leave to interact nothing is shown and the session ends.
     void commitData(QSessionManager &manager);
+    void answerSessionEnd(SessionEndRequest &request);
 
 signals:
     void minimized();

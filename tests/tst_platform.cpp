@@ -105,6 +105,48 @@ struct TwoWindows : StartupWindows
     std::unique_ptr<Window> second = std::make_unique<Window>();
 };
 
+// A session manager's request to end the session that notes what the program
+// asks of it, in order, in the shared log.
+struct NotingRequest : SessionEndRequest
+{
+    NotingRequest(QStringList &log, bool allowed) : log(log), allowed(allowed) {}
+    bool allowsInteraction() override
+    {
+        log << QStringLiteral("allowsInteraction");
+        return allowed;
+    }
+    void release() override { log << QStringLiteral("release"); }
+    void cancel() override { log << QStringLiteral("cancel"); }
+    QStringList &log;
+    const bool allowed;
+};
+
+// A main window whose close query notes itself in the log and agrees or not,
+// as the hub's does after its farewell dialog.
+class AskedMainWindow : public Form
+{
+public:
+    AskedMainWindow(QStringList &log, bool agrees) : log(log), agrees(agrees) { setCentralWidget(new QWidget(this)); }
+
+protected:
+    bool formCloseQuery() override
+    {
+        log << QStringLiteral("close query");
+        return agrees;
+    }
+
+private:
+    QStringList &log;
+    const bool agrees;
+};
+
+struct AskedWindows : StartupWindows
+{
+    AskedWindows(QStringList &log, bool agrees) : main(std::make_unique<AskedMainWindow>(log, agrees)) {}
+    Form *mainWindow() const override { return main.get(); }
+    std::unique_ptr<AskedMainWindow> main;
+};
+
 } // namespace
 
 class PlatformTest : public QObject
@@ -119,6 +161,9 @@ private slots:
     void failedBuildLeavesNothingAndIsTriedAgain();
     void failedCloseStepEndsTheModality_data();
     void failedCloseStepEndsTheModality();
+    // Last: its final case ends the application.
+    void sessionEndIsAnsweredInQtsOrder_data();
+    void sessionEndIsAnsweredInQtsOrder();
 };
 
 void PlatformTest::startupWindowsLeaveNoReferenceBehind_data()
@@ -296,6 +341,39 @@ void PlatformTest::failedCloseStepEndsTheModality()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.queries, 2);
     QCOMPARE(dialog.notifications, failInQuery ? 1 : 2);
+}
+
+void PlatformTest::sessionEndIsAnsweredInQtsOrder_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("agrees");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("no leave to interact: nothing shown, the session ends")
+        << false << true << QStringList{"allowsInteraction"} << false;
+    QTest::newRow("the main window stays open: the session goes on")
+        << true << false << QStringList{"allowsInteraction", "close query", "release", "cancel"} << false;
+    QTest::newRow("the main window closes: the program and the session end")
+        << true << true << QStringList{"allowsInteraction", "close query", "release"} << true;
+}
+
+void PlatformTest::sessionEndIsAnsweredInQtsOrder()
+{
+    QFETCH(bool, allowed);
+    QFETCH(bool, agrees);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, ends);
+    Application *app = Application::instance();
+    QVERIFY(!app->terminated());
+    QStringList log;
+    AskedWindows &windows = app->adoptWindows(std::make_unique<AskedWindows>(log, agrees));
+    windows.main->showModeless();
+    NotingRequest request(log, allowed);
+    app->answerSessionEnd(request);
+    QCOMPARE(log, asked);
+    QCOMPARE(app->terminated(), ends);
+    QCOMPARE(windows.main->isVisible(), !ends);
+    app->destroyForms();
 }
 
 int main(int argc, char **argv)
