@@ -1,4 +1,5 @@
 #include "support/ErrorBoxCatcher.h"
+#include "support/Trigger.h"
 
 #include "app/WindowSet.h"
 #include "platform/AppError.h"
@@ -40,6 +41,7 @@ private slots:
     void badGameTimeKeepsItButStoresTheRestAndCloses();
     void cancelStoresNothing();
     void settingsLastOnlyAsLongAsTheGameWindow();
+    void gameMenuShowsTheOptionsOfItsOwnGame();
 
 private:
     // Shows the dialog modally and runs the given steps while it is up.
@@ -287,6 +289,24 @@ void OptionsTest::settingsLastOnlyAsLongAsTheGameWindow()
         windows->gameOptions().close();
     });
     QCOMPARE(shown, (QList<int>{21, 20, 150}));
+}
+
+void OptionsTest::gameMenuShowsTheOptionsOfItsOwnGame()
+{
+    // Two game windows: the menu of the second edits the second's game only.
+    auto other = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
+    other->game().setGameTime(40);
+    game->game().setGameTime(60);
+    int shownTime = 0;
+    QTimer::singleShot(0, &windows->gameOptions(), [this, &shownTime] {
+        shownTime = gameTimeSet()->text().toInt();
+        gameTimeSet()->setText(QStringLiteral("77"));
+        button("OKBtn")->click();
+    });
+    Trigger::choose(other.get(), "Options1");
+    QCOMPARE(shownTime, 40);
+    QCOMPARE(other->game().GameTime(), 77);
+    QCOMPARE(game->game().GameTime(), 60);
 }
 
 int main(int argc, char **argv)
