@@ -23,7 +23,7 @@ GameOptionsDialog::GameOptionsDialog(QWidget *owner) : Form(owner), ui(new Ui::G
 void GameOptionsDialog::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &GameOptionsDialog::OKBtnClick);
+    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &GameOptionsDialog::storeSettings);
     applyDesign();
     // The controls take their ranges and first text from the rules. SpeedSet
     // runs from slow, the longest lifetime, at position 0 to fast at its end.
@@ -51,7 +51,7 @@ void GameOptionsDialog::showEvent(QShowEvent *event)
     guard([&] {
         Form::showEvent(event);
         if (!event->spontaneous())
-            FormShow();
+            showSettings();
     });
 }
 
@@ -62,7 +62,7 @@ int GameOptionsDialog::showFor(TSwatGame &game)
     return showModal();
 }
 
-void GameOptionsDialog::FormShow()
+void GameOptionsDialog::showSettings()
 {
     if (!edited)
         return;
@@ -72,7 +72,7 @@ void GameOptionsDialog::FormShow()
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
 }
 
-void GameOptionsDialog::OKBtnClick(Sender)
+void GameOptionsDialog::storeSettings()
 {
     if (!edited)
         return;

@@ -30,8 +30,9 @@ protected:
     void fitControlsToText() override;
 
 private:
-    void FormShow();
-    void OKBtnClick(Sender);
+    // Fills the controls from the game shown for.
+    void showSettings();
+    void storeSettings();
 
     Ui::GameOptionsDialog *ui;
     // The game whose settings are shown, while showFor() lasts.

@@ -35,24 +35,23 @@ public:
     TSwatGame &game() { return *swatGame; }
 
     // Presses and releases on the bare surface; the event filter runs them.
-    void FormMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseUp(Qt::MouseButton button, int x, int y);
+    void pressOnSurface(Qt::MouseButton button, int x, int y);
+    void releaseOnSurface(Qt::MouseButton button, int x, int y);
 
 protected:
+    void createControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Timer1Timer(Sender);
-    void New1Click(Sender);
-    void Image2Click(Sender);
-    void Stop1Click(Sender);
-    void Pause1Click(Sender);
-    void Options1Click(Sender);
-    void About1Click(Sender);
-    void FormCreate();
-    void startSteps();
+    // The clock's tick: the game takes its next step.
+    void advanceGame();
+    void startGame();
+    void stopGame();
+    void togglePause();
+    void showOptions();
+    void showInfo();
     // Timer, menu items and title picture follow the game's state: over,
     // running or paused. Run after every step the game takes.
     void updateControls();
@@ -66,12 +65,12 @@ private:
     void chooseHammers(qreal devicePixelRatio);
     // Run when the window has moved to another screen.
     void followScreen(QScreen *screen);
-    void UpdateScoreboard();
+    void updateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
     GameDialogs dialogs;
     Ui::GameWindow *ui;
-    QTimer *Timer1;
+    QTimer *gameClock;
     std::unique_ptr<TSwatGame> swatGame;
     QImage live;
     QImage dead;

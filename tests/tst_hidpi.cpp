@@ -335,7 +335,7 @@ void HiDpiTest::picturesShowTheirVersionForTheScreen()
         game->findChild<QAction *>("New1")->trigger();
         QMetaObject::invokeMethod(game->findChild<QTimer *>("Timer1"), "timeout", Qt::DirectConnection);
         if (control == QLatin1String("Dead"))
-            game->FormMouseDown(Qt::LeftButton, 45, 45);
+            game->pressOnSurface(Qt::LeftButton, 45, 45);
         QCOMPARE(game->game().HitCount(), control == QLatin1String("Dead") ? 1 : 0);
         key = control;
         area = QRect(QPoint(10, 10), control == QLatin1String("Dead") ? QSize(72, 72) : QSize(70, 70));

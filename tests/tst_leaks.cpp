@@ -134,8 +134,8 @@ void LeakTest::gameWindowOpenedPlayedAndClosed()
             Trigger::choose(openGame(*windows), "New1");
             for (int tick = 0; tick < 30; ++tick)
                 Trigger::tick(openGame(*windows));
-            openGame(*windows)->FormMouseDown(Qt::LeftButton, 60, 60);
-            openGame(*windows)->FormMouseUp(Qt::LeftButton, 60, 60);
+            openGame(*windows)->pressOnSurface(Qt::LeftButton, 60, 60);
+            openGame(*windows)->releaseOnSurface(Qt::LeftButton, 60, 60);
             openGame(*windows)->client()->repaint();
             openGame(*windows)->close();
             ++played;

@@ -68,14 +68,14 @@ HubWindow::~HubWindow()
     delete ui;
 }
 
-void HubWindow::openFriday(Sender) { windows.friday().showModeless(); }
-void HubWindow::openSaturday(Sender) { windows.saturday().showModeless(); }
-void HubWindow::openSunday(Sender) { windows.sunday().showModeless(); }
-void HubWindow::openCalculator(Sender) { windows.calculator().showModeless(); }
-void HubWindow::openMap(Sender) { windows.map().showModeless(); }
-void HubWindow::openGallery(Sender) { windows.gallery().showModeless(); }
+void HubWindow::openFriday() { windows.friday().showModeless(); }
+void HubWindow::openSaturday() { windows.saturday().showModeless(); }
+void HubWindow::openSunday() { windows.sunday().showModeless(); }
+void HubWindow::openCalculator() { windows.calculator().showModeless(); }
+void HubWindow::openMap() { windows.map().showModeless(); }
+void HubWindow::openGallery() { windows.gallery().showModeless(); }
 
-void HubWindow::startGame(Sender)
+void HubWindow::startGame()
 {
     const int noted = Screen::instance().cursor();
     {
@@ -85,13 +85,13 @@ void HubWindow::startGame(Sender)
     Screen::instance().setCursor(noted);
 }
 
-void HubWindow::openHomepage(Sender)
+void HubWindow::openHomepage()
 {
     // Whether a browser could be started is not looked at.
     QDesktopServices::openUrl(QUrl(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)));
 }
 
-void HubWindow::showCountdown(Sender)
+void HubWindow::showCountdown()
 {
     countdown->setText(CountdownText(currentLocalDateTime(), FairStart));
 }

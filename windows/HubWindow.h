@@ -27,16 +27,16 @@ protected:
     bool formCloseQuery() override;
 
 private:
-    void openFriday(Sender);
-    void openSaturday(Sender);
-    void openSunday(Sender);
-    void openCalculator(Sender);
-    void openMap(Sender);
-    void openGallery(Sender);
+    void openFriday();
+    void openSaturday();
+    void openSunday();
+    void openCalculator();
+    void openMap();
+    void openGallery();
     // The game window lives exactly as long as its modal display.
-    void startGame(Sender);
-    void openHomepage(Sender);
-    void showCountdown(Sender);
+    void startGame();
+    void openHomepage();
+    void showCountdown();
 
     const HubDestinations &windows;
     Ui::HubWindow *ui;
