@@ -6,6 +6,7 @@
 #include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
+#include "controls/Contrast.h"
 #include "controls/Picture.h"
 #include "game/GameInfoBox.h"
 #include "game/GameOptionsDialog.h"
@@ -32,18 +33,6 @@ QString focused()
 {
     QWidget *widget = QApplication::focusWidget();
     return widget ? widget->objectName() : QString();
-}
-
-double luminance(const QColor &colour)
-{
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 Picture *prop(const WindowSet &windows, const char *name)
@@ -184,7 +173,7 @@ void KeyboardTest::focusMarkStandsOutAndAMouseClickLeavesTheFocus()
         QCOMPARE(QColor(shown.pixel((QPointF(at) * ratio).toPoint())), highlight);
     const QColor edge = shown.pixel((QPointF(marked->width() / 2, 0) * ratio).toPoint());
     QCOMPARE(QColor(shown.pixel((QPointF(marked->width() / 2, 3) * ratio).toPoint())), edge);
-    QVERIFY2(contrast(edge, highlight) >= 3.0, qPrintable(QString::number(contrast(edge, highlight))));
+    QVERIFY2(contrastRatio(edge, highlight) >= 3.0, qPrintable(QString::number(contrastRatio(edge, highlight))));
 
     // A click on another prop opens its window but leaves the focus where it was.
     Picture *other = prop(*windows, "Image8");
