@@ -7,6 +7,7 @@
 #include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
+#include "controls/Contrast.h"
 #include "game/GameInfoBox.h"
 #include "game/GameOptionsDialog.h"
 #include "game/GameWindow.h"
@@ -33,20 +34,9 @@
 
 namespace {
 
-double luminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
 double contrast(QRgb a, QRgb b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return contrastRatio(QColor(a), QColor(b));
 }
 
 // The schemes as the desktops' platform themes hand them to Qt: Fusion's light
