@@ -1,6 +1,6 @@
-// The layer over Qt where it can fail: start-up windows and the references the
-// registry keeps to them, windows whose controls cannot be built, and modal
-// displays that end by an error.
+// The layer over Qt where it can fail: start-up windows that go with their set,
+// windows whose controls cannot be built, modal displays that end by an error,
+// and the answer to the session's end.
 
 #include "support/ErrorBoxCatcher.h"
 
