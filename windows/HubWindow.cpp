@@ -16,7 +16,6 @@
 #include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
-#include <memory>
 
 HubWindow::HubWindow(const HubDestinations &windows, QWidget *owner)
     : Form(owner), windows(windows), ui(new Ui::HubWindow), countdownClock(new QTimer(this))
