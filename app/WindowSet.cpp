@@ -2,21 +2,7 @@
 
 #include "assets/AssetCatalogue.h"
 #include "controls/Accessible.h"
-#include "windows/HubWindow.h"
-#include "windows/FridayWindow.h"
-#include "windows/SaturdayWindow.h"
-#include "windows/SundayWindow.h"
-#include "windows/CalculatorWindow.h"
-#include "windows/FarewellDialog.h"
-#include "windows/MapWindow.h"
-#include "windows/GalleryWindow.h"
-#include "game/GameWindow.h"
-#include "game/GameInfoBox.h"
-#include "game/GameOptionsDialog.h"
-#include "platform/Application.h"
 #include "platform/Fonts.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,7 +35,30 @@ void startAheadOfWindows()
                                 hubPictureScale());
 }
 
-void createStartupForms()
+WindowSet::WindowSet()
+    : hubWindow(std::make_unique<HubWindow>(*this)),
+      fridayWindow(std::make_unique<FridayWindow>()),
+      saturdayWindow(std::make_unique<SaturdayWindow>()),
+      sundayWindow(std::make_unique<SundayWindow>()),
+      calculatorWindow(std::make_unique<CalculatorWindow>()),
+      farewellDialog(std::make_unique<FarewellDialog>()),
+      mapWindow(std::make_unique<MapWindow>()),
+      gameInfoBox(std::make_unique<GameInfoBox>()),
+      gameOptionsDialog(std::make_unique<GameOptionsDialog>()),
+      galleryWindow(std::make_unique<GalleryWindow>())
+{
+}
+
+WindowSet::~WindowSet() = default;
+
+QList<Form *> WindowSet::all() const
+{
+    return {hubWindow.get(),   fridayWindow.get(),  saturdayWindow.get(), sundayWindow.get(),
+            calculatorWindow.get(), farewellDialog.get(), mapWindow.get(), gameInfoBox.get(),
+            gameOptionsDialog.get(), galleryWindow.get()};
+}
+
+WindowSet &createStartupForms()
 {
     Application *app = Application::instance();
     // The screen is known now: pictures handed ahead for another density are
@@ -61,15 +70,7 @@ void createStartupForms()
     AssetCatalogue::decodeIconsAhead({QStringLiteral("Form4.Icon"), QStringLiteral("Form7.Icon"),
                                       QStringLiteral("OptionsDlg.Icon"), QStringLiteral("MAINICON")});
     installAccessibleControls();
-    app->createForm(Form1);
-    app->createForm(Form2);
-    app->createForm(Form3);
-    app->createForm(Form4);
-    app->createForm(Form5);
-    app->createForm(Form6);
-    app->createForm(Form7);
-    app->createForm(AboutBox);
-    app->createForm(OptionsDlg);
-    app->createForm(Form8);
+    WindowSet &windows = app->adoptWindows(std::make_unique<WindowSet>());
     app->setWindowIcon(AssetCatalogue::applicationIcon());
+    return windows;
 }

@@ -2,7 +2,6 @@
 // pictures for the first time, writing the moment of that paint for bench/run.
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "windows/WindowRegistry.h"
 #include "assets/Jpeg.h"
 #include "controls/Picture.h"
 #include "PaintClock.h"
@@ -52,8 +51,7 @@ int main(int argc, char *argv[])
     auto worker = std::make_unique<AheadWorker>();
     startAheadOfWindows();
     Application app(argc, argv, std::move(worker));
-    createStartupForms();
-    auto *hub = reinterpret_cast<QWidget *>(Form1);
+    auto *hub = &createStartupForms().hub();
     FirstPaint watcher(hub);
     app.installEventFilter(&watcher);
     return app.run();

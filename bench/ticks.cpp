@@ -8,8 +8,6 @@
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
 #include "windows/GalleryWindow.h"
@@ -55,19 +53,19 @@ long peakResidentKiB()
     return 0;
 }
 
-int gallery()
+int gallery(const WindowSet &windows)
 {
-    auto *window = reinterpret_cast<Form *>(Form8);
+    auto *window = &windows.gallery();
     window->showModeless();
     settle();
     for (int i = 0; i < 10; ++i) { // every photo decoded once before measuring
-        Trigger::tick(Form8);
+        Trigger::tick(&windows.gallery());
         settle();
     }
     const int decodes = Jpeg::decodeCount();
     CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < 10; ++i) {
-        Trigger::tick(Form8);
+        Trigger::tick(&windows.gallery());
         settle();
     }
     CALLGRIND_TOGGLE_COLLECT;
@@ -75,9 +73,9 @@ int gallery()
     return 0;
 }
 
-int game(bool strike)
+int game(const WindowSet &windows, bool strike)
 {
-    GameWindow window(reinterpret_cast<QWidget *>(Form1));
+    GameWindow window(windows.gameDialogs(), &windows.hub());
     window.showModeless();
     Trigger::choose(&window, "New1");
     settle();
@@ -103,9 +101,9 @@ int game(bool strike)
     return 0;
 }
 
-int intervals()
+int intervals(const WindowSet &windows)
 {
-    GameWindow window(reinterpret_cast<QWidget *>(Form1));
+    GameWindow window(windows.gameDialogs(), &windows.hub());
     window.showModeless();
     QTimer *timer = nullptr;
     for (QTimer *candidate : window.findChildren<QTimer *>())
@@ -134,30 +132,28 @@ int intervals()
     return 0;
 }
 
-int memory()
+int memory(const WindowSet &windows)
 {
-    const QList<Form *> windows = {reinterpret_cast<Form *>(Form1), reinterpret_cast<Form *>(Form2),
-                                   reinterpret_cast<Form *>(Form3), reinterpret_cast<Form *>(Form4),
-                                   reinterpret_cast<Form *>(Form5), reinterpret_cast<Form *>(Form6),
-                                   reinterpret_cast<Form *>(Form7), reinterpret_cast<Form *>(Form8),
-                                   reinterpret_cast<Form *>(AboutBox), reinterpret_cast<Form *>(OptionsDlg)};
+    const QList<Form *> opened = {&windows.hub(),        &windows.friday(), &windows.saturday(), &windows.sunday(),
+                                  &windows.calculator(), &windows.farewell(), &windows.map(),   &windows.gallery(),
+                                  &windows.gameInfo(),   &windows.gameOptions()};
     // Each window is opened and closed again, as a visitor goes through them;
     // the hub stays open.
-    for (Form *window : windows) {
+    for (Form *window : opened) {
         window->showModeless();
         settle();
-        if (window == reinterpret_cast<Form *>(Form8)) {
+        if (window == &windows.gallery()) {
             for (int i = 0; i < 10; ++i) { // every gallery photo shown once
-                Trigger::tick(Form8);
+                Trigger::tick(&windows.gallery());
                 settle();
             }
         }
-        if (window != reinterpret_cast<Form *>(Form1))
+        if (window != &windows.hub())
             window->hide();
         settle();
     }
     {
-        GameWindow game(reinterpret_cast<QWidget *>(Form1));
+        GameWindow game(windows.gameDialogs(), &windows.hub());
         game.showModeless();
         settle();
     }
@@ -178,18 +174,18 @@ int memory()
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
-    createStartupForms();
+    const WindowSet &windows = createStartupForms();
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("gallery");
     if (mode == "gallery")
-        return gallery();
+        return gallery(windows);
     if (mode == "game-tick")
-        return game(false);
+        return game(windows, false);
     if (mode == "game-strike")
-        return game(true);
+        return game(windows, true);
     if (mode == "intervals")
-        return intervals();
+        return intervals(windows);
     if (mode == "memory")
-        return memory();
+        return memory(windows);
     std::fprintf(stderr, "unknown mode %s\n", mode.constData());
     return 2;
 }

@@ -1,4 +1,5 @@
 #include "controls/Picture.h"
+#include "controls/Contrast.h"
 
 #include "assets/AssetCatalogue.h"
 #include "platform/Hints.h"
@@ -148,12 +149,7 @@ void Picture::drawFocusMark(QPainter &painter)
     // edged on both sides in black or white, whichever stands further from it, so
     // the mark stands out at least 4.5:1 whatever the picture holds beneath it.
     const QColor focus = palette().color(QPalette::Highlight);
-    const auto luminance = [](const QColor &colour) {
-        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-    };
-    const double light = luminance(focus);
-    const QColor edge = (1.05 / (light + 0.05)) > ((light + 0.05) / 0.05) ? Qt::white : Qt::black;
+    const QColor edge = contrastRatio(focus, Qt::white) > contrastRatio(focus, Qt::black) ? Qt::white : Qt::black;
     const QRectF band = QRectF(rect()).adjusted(2, 2, -2, -2);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(edge, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

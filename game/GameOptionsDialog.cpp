@@ -1,11 +1,12 @@
 #include "game/GameOptionsDialog.h"
 #include "ui_GameOptionsDialog.h"
 
-#include "game/GameRegistry.h"
 #include "assets/AssetCatalogue.h"
 #include "platform/Guard.h"
 #include "game/IntegerText.h"
-#include "game/GameWindow.h"
+#include "rules/SwatGame.h"
+
+#include <QScopeGuard>
 
 #include <QShowEvent>
 
@@ -22,7 +23,7 @@ GameOptionsDialog::GameOptionsDialog(QWidget *owner) : Form(owner), ui(new Ui::G
 void GameOptionsDialog::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &GameOptionsDialog::OKBtnClick);
+    connectHandler(ui->OKBtn, &QAbstractButton::clicked, this, &GameOptionsDialog::storeSettings);
     applyDesign();
     // The controls take their ranges and first text from the rules. SpeedSet
     // runs from slow, the longest lifetime, at position 0 to fast at its end.
@@ -50,25 +51,32 @@ void GameOptionsDialog::showEvent(QShowEvent *event)
     guard([&] {
         Form::showEvent(event);
         if (!event->spontaneous())
-            FormShow();
+            showSettings();
     });
 }
 
-void GameOptionsDialog::FormShow()
+int GameOptionsDialog::showFor(TSwatGame &game)
 {
-    if (!SwatForm)
+    edited = &game;
+    const auto forget = qScopeGuard([this] { edited = nullptr; });
+    return showModal();
+}
+
+void GameOptionsDialog::showSettings()
+{
+    if (!edited)
         return;
-    const TSwatGame &game = SwatForm->game();
+    const TSwatGame &game = *edited;
     ui->SpeedSet->setValue(TSwatGame::TargetLifetimeMax - game.TargetLifetime());
     ui->PopulationSet->setValue(game.SpawnRange());
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
 }
 
-void GameOptionsDialog::OKBtnClick(Sender)
+void GameOptionsDialog::storeSettings()
 {
-    if (!SwatForm)
+    if (!edited)
         return;
-    TSwatGame &game = SwatForm->game();
+    TSwatGame &game = *edited;
     game.setTargetLifetime(TSwatGame::TargetLifetimeMax - ui->SpeedSet->value());
     game.setSpawnRange(ui->PopulationSet->value());
     // A text that is no integer ends the handler here: the game time keeps its

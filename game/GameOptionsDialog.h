@@ -3,14 +3,15 @@
 #include "platform/Connect.h"
 #include "platform/Form.h"
 
+class TSwatGame;
+
 namespace Ui {
 class GameOptionsDialog;
 }
 
 // The game's options: how long a target stays up, how often targets come and
-// how long a game lasts. Shown by the open game window, whose settings it reads
-// on every showing and stores on OK; the game window reaches it through the
-// registry, and it reaches the game window the same way (SwatForm).
+// how long a game lasts. Shown by the open game window for its game, whose
+// settings it reads on every showing and stores on OK.
 class GameOptionsDialog : public Form
 {
     Q_OBJECT
@@ -19,14 +20,21 @@ public:
     explicit GameOptionsDialog(QWidget *owner = nullptr);
     ~GameOptionsDialog() override;
 
+    // Shows the dialog modally for game, which must outlive the display, and
+    // returns the modal result. Shown otherwise, it reads and stores nothing.
+    int showFor(TSwatGame &game);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void createControls() override;
     void fitControlsToText() override;
 
 private:
-    void FormShow();
-    void OKBtnClick(Sender);
+    // Fills the controls from the game shown for.
+    void showSettings();
+    void storeSettings();
 
     Ui::GameOptionsDialog *ui;
+    // The game whose settings are shown, while showFor() lasts.
+    TSwatGame *edited = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "platform/Guard.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "game/GameInfoBox.h"
@@ -21,48 +20,48 @@ namespace {
 constexpr TSwatGame::Size targetSize{70, 70};
 }
 
-GameWindow::GameWindow(QWidget *owner) : Form(owner), ui(new Ui::GameWindow), Timer1(new QTimer(this))
+GameWindow::GameWindow(const GameDialogs &dialogs, QWidget *owner)
+    : Form(owner), dialogs(dialogs), ui(new Ui::GameWindow), gameClock(new QTimer(this)),
+      swatGame(std::make_unique<TSwatGame>(&Random::draw, targetSize))
 {
     // Sizeable, with the system menu and close button but no minimize or maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
+
+    gameClock->setObjectName(QStringLiteral("Timer1"));
+    gameClock->setInterval(100);
+    gameClock->setTimerType(Qt::PreciseTimer);
+    connectHandler(gameClock, &QTimer::timeout, this, &GameWindow::advanceGame);
+    // The pause toggle follows the program being minimized and restored for as
+    // long as this window lives.
+    connectHandler(Application::instance(), &Application::minimized, this, &GameWindow::togglePause);
+    connectHandler(Application::instance(), &Application::restored, this, &GameWindow::togglePause);
+
+    // Unlike the windows made at start-up, a game window is shown as soon as it
+    // is made, and its surface and hammers follow its controls: it builds them now.
+    ensureControls();
+}
+
+void GameWindow::createControls()
+{
     ui->setupUi(this);
-    connectHandler(ui->New1, &QAction::triggered, this, &GameWindow::New1Click);
-    connectHandler(ui->Options1, &QAction::triggered, this, &GameWindow::Options1Click);
-    connectHandler(ui->Stop1, &QAction::triggered, this, &GameWindow::Stop1Click);
-    connectHandler(ui->Pause1, &QAction::triggered, this, &GameWindow::Pause1Click);
-    connectHandler(ui->About1, &QAction::triggered, this, &GameWindow::About1Click);
-    connectHandler(ui->Image2, &Picture::clicked, this, &GameWindow::Image2Click);
+    connectHandler(ui->New1, &QAction::triggered, this, &GameWindow::startGame);
+    connectHandler(ui->Options1, &QAction::triggered, this, &GameWindow::showOptions);
+    connectHandler(ui->Stop1, &QAction::triggered, this, &GameWindow::stopGame);
+    connectHandler(ui->Pause1, &QAction::triggered, this, &GameWindow::togglePause);
+    connectHandler(ui->About1, &QAction::triggered, this, &GameWindow::showInfo);
+    connectHandler(ui->Image2, &Picture::clicked, this, &GameWindow::startGame);
     applyDesign();
     // The design gives the client's size; the user may resize the window afterwards.
     setClientSizeLimits(QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     move(337, 102);
-    setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
 
     client()->installEventFilter(this);
     // Non-left releases over the bare surface reach the window even when the
     // press went to a control, which Qt would hand the release to.
     for (QWidget *control : client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         control->installEventFilter(this);
-
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connectHandler(Timer1, &QTimer::timeout, this, &GameWindow::Timer1Timer);
-
-    FormCreate();
-}
-
-GameWindow::~GameWindow()
-{
-    if (SwatForm == this)
-        SwatForm = nullptr;
-    delete ui;
-}
-
-void GameWindow::FormCreate()
-{
-    swatGame = std::make_unique<TSwatGame>(&Random::draw, targetSize);
 
     // The hammers and the bitmaps as the window's screen shows them.
     const qreal ratio = client()->devicePixelRatioF();
@@ -73,14 +72,14 @@ void GameWindow::FormCreate()
 
     prepareSurface(ratio);
     updateControls();
-
-    // The pause toggle follows the program being minimized and restored for as
-    // long as this window lives.
-    connectHandler(Application::instance(), &Application::minimized, this, &GameWindow::Pause1Click);
-    connectHandler(Application::instance(), &Application::restored, this, &GameWindow::Pause1Click);
 }
 
-void GameWindow::Timer1Timer(Sender)
+GameWindow::~GameWindow()
+{
+    delete ui;
+}
+
+void GameWindow::advanceGame()
 {
     if (swatGame->GameOver() || swatGame->Paused())
         return;
@@ -88,23 +87,13 @@ void GameWindow::Timer1Timer(Sender)
     updateControls();
 }
 
-void GameWindow::New1Click(Sender)
-{
-    startSteps();
-}
-
-void GameWindow::Image2Click(Sender)
-{
-    startSteps();
-}
-
-void GameWindow::startSteps()
+void GameWindow::startGame()
 {
     swatGame->StartGame();
     updateControls();
 }
 
-void GameWindow::Stop1Click(Sender)
+void GameWindow::stopGame()
 {
     if (swatGame->GameOver() || swatGame->Paused())
         return;
@@ -113,7 +102,7 @@ void GameWindow::Stop1Click(Sender)
     carryOut(erasures);
 }
 
-void GameWindow::Pause1Click(Sender)
+void GameWindow::togglePause()
 {
     if (swatGame->GameOver())
         return;
@@ -127,9 +116,9 @@ void GameWindow::updateControls()
     const bool running = !over && !swatGame->Paused();
     // A running timer keeps its rhythm.
     if (!running)
-        Timer1->stop();
-    else if (!Timer1->isActive())
-        Timer1->start();
+        gameClock->stop();
+    else if (!gameClock->isActive())
+        gameClock->start();
     ui->New1->setEnabled(over);
     ui->Options1->setEnabled(over);
     ui->Stop1->setEnabled(running);
@@ -137,26 +126,24 @@ void GameWindow::updateControls()
     ui->GameOverImage->setVisible(over);
 }
 
-void GameWindow::Options1Click(Sender)
+void GameWindow::showOptions()
 {
-    if (OptionsDlg)
-        OptionsDlg->showModal();
+    dialogs.options.showFor(*swatGame);
 }
 
-void GameWindow::About1Click(Sender)
+void GameWindow::showInfo()
 {
-    if (AboutBox)
-        AboutBox->showModal();
+    dialogs.info.showModal();
 }
 
-void GameWindow::FormMouseDown(Qt::MouseButton, int x, int y)
+void GameWindow::pressOnSurface(Qt::MouseButton, int x, int y)
 {
     Screen::instance().setCursor(crMaletDown);
     carryOut(swatGame->Strike(x, y));
     updateControls();
 }
 
-void GameWindow::FormMouseUp(Qt::MouseButton, int, int)
+void GameWindow::releaseOnSurface(Qt::MouseButton, int, int)
 {
     Screen::instance().setCursor(crMalet);
 }
@@ -175,7 +162,7 @@ void GameWindow::carryOut(const TSwatGame::Requests &requests)
             drawOnSurface(request.hole, nullptr);
             break;
         case TSwatGame::Request::UpdateScoreboard:
-            UpdateScoreboard();
+            updateScoreboard();
             break;
         }
     }
@@ -257,7 +244,7 @@ void GameWindow::drawOnSurface(int hole, const QImage *picture)
     client()->update(square.toAlignedRect());
 }
 
-void GameWindow::UpdateScoreboard()
+void GameWindow::updateScoreboard()
 {
     ui->TimeLabel->setText(QString::number(swatGame->GameTime() - swatGame->Tick()));
     ui->HitsLabel->setText(QString::number(swatGame->HitCount()));
@@ -310,7 +297,7 @@ bool GameWindow::filterEvent(QObject *watched, QEvent *event)
             if (mouse->button() == Qt::LeftButton)
                 leftHeldBySurface = true;
             const QPoint at = mouse->position().toPoint();
-            FormMouseDown(mouse->button(), at.x(), at.y());
+            pressOnSurface(mouse->button(), at.x(), at.y());
             return true;
         }
         if (type == QEvent::MouseButtonRelease) {
@@ -323,7 +310,7 @@ bool GameWindow::filterEvent(QObject *watched, QEvent *event)
             if (mouse->button() == Qt::LeftButton)
                 leftHeldBySurface = false;
             if (reaches)
-                FormMouseUp(mouse->button(), at.x(), at.y());
+                releaseOnSurface(mouse->button(), at.x(), at.y());
             return true;
         }
         return Form::eventFilter(watched, event);
@@ -335,7 +322,7 @@ bool GameWindow::filterEvent(QObject *watched, QEvent *event)
         const QPoint at = control->mapTo(client(), mouse->position().toPoint());
         // A left press on a control holds the mouse for it; the others hold nothing.
         if (mouse->button() != Qt::LeftButton && overBareSurface(at))
-            FormMouseUp(mouse->button(), at.x(), at.y());
+            releaseOnSurface(mouse->button(), at.x(), at.y());
     }
     return Form::eventFilter(watched, event);
 }

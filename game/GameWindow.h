@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameDialogs.h"
 #include "platform/Connect.h"
 #include "platform/Form.h"
 #include "rules/SwatGame.h"
@@ -20,37 +21,37 @@ class GameWindow;
 //
 // The hub creates one for every visit, shows it modally and destroys it; the
 // window sets the screen cursor to the hammers and leaves it to the hub to put
-// the old one back.
+// the old one back. Its menu shows the options dialog, handed the window's
+// game, and the info box, both given at construction.
 class GameWindow : public Form
 {
     Q_OBJECT
 
 public:
-    explicit GameWindow(QWidget *owner = nullptr);
+    explicit GameWindow(const GameDialogs &dialogs, QWidget *owner = nullptr);
     ~GameWindow() override;
 
     // The settings the options dialog reads and writes live here.
     TSwatGame &game() { return *swatGame; }
 
     // Presses and releases on the bare surface; the event filter runs them.
-    void FormMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseUp(Qt::MouseButton button, int x, int y);
+    void pressOnSurface(Qt::MouseButton button, int x, int y);
+    void releaseOnSurface(Qt::MouseButton button, int x, int y);
 
 protected:
+    void createControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Timer1Timer(Sender);
-    void New1Click(Sender);
-    void Image2Click(Sender);
-    void Stop1Click(Sender);
-    void Pause1Click(Sender);
-    void Options1Click(Sender);
-    void About1Click(Sender);
-    void FormCreate();
-    void startSteps();
+    // The clock's tick: the game takes its next step.
+    void advanceGame();
+    void startGame();
+    void stopGame();
+    void togglePause();
+    void showOptions();
+    void showInfo();
     // Timer, menu items and title picture follow the game's state: over,
     // running or paused. Run after every step the game takes.
     void updateControls();
@@ -64,11 +65,12 @@ private:
     void chooseHammers(qreal devicePixelRatio);
     // Run when the window has moved to another screen.
     void followScreen(QScreen *screen);
-    void UpdateScoreboard();
+    void updateScoreboard();
     bool overBareSurface(QPoint clientPosition) const;
 
+    GameDialogs dialogs;
     Ui::GameWindow *ui;
-    QTimer *Timer1;
+    QTimer *gameClock;
     std::unique_ptr<TSwatGame> swatGame;
     QImage live;
     QImage dead;

@@ -129,11 +129,6 @@ Application *Application::instance()
     return static_cast<Application *>(QCoreApplication::instance());
 }
 
-void Application::adopt(Form *form, std::function<void()> forget)
-{
-    forms.push_back({form, std::move(forget)});
-}
-
 int Application::run(const std::function<void()> &createWindows)
 {
     // An error while the start-up windows are created ends the program with the
@@ -172,27 +167,35 @@ void Application::terminate()
 
 void Application::destroyForms()
 {
-    while (!forms.empty()) {
-        StartupForm last = std::move(forms.back());
-        forms.pop_back();
-        emit formDestroyed(last.form);
-        // The registry lets go of the window before it goes, so that nothing
-        // reaches a window under destruction, or one destroyed, through it.
-        last.forget();
-        delete last.form;
-    }
+    // The set is let go of before its windows go, so that nothing reaches a
+    // window under destruction, or one destroyed, as the main window.
+    startup.reset();
 }
 
 void Application::commitData(QSessionManager &manager)
 {
+    struct Request : SessionEndRequest
+    {
+        explicit Request(QSessionManager &manager) : manager(manager) {}
+        bool allowsInteraction() override { return manager.allowsInteraction(); }
+        void release() override { manager.release(); }
+        void cancel() override { manager.cancel(); }
+        QSessionManager &manager;
+    } request(manager);
+    answerSessionEnd(request);
+}
+
+void Application::answerSessionEnd(SessionEndRequest &request)
+{
     guard([&] {
         Form *main = mainForm();
-        if (!main)
+        if (!main || !request.allowsInteraction())
             return;
-        // The hub's close request decides (it asks the farewell dialog).
+        // The main window's close request decides (the hub asks the farewell dialog).
         main->close();
-        if (!terminating && manager.allowsInteraction())
-            manager.cancel();
+        request.release();
+        if (!terminating)
+            request.cancel();
     });
 }
 

@@ -3,16 +3,38 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/AheadWorker.h"
 
 class Form;
 class QSessionManager;
 
-// The application object: owns the start-up windows and the worker of the work
-// done ahead, runs the event loop, shows every error that escapes a handler, and
-// tells the game window when the whole program is minimized or restored.
+// The windows the program makes at start-up, owned by one object of the
+// program's composition root: it creates them hidden in a fixed order, the first
+// being the main window, and destroys them in reverse order when it goes.
+class StartupWindows
+{
+public:
+    virtual ~StartupWindows() = default;
+    virtual Form *mainWindow() const = 0;
+};
+
+// The desktop session manager's request to end the session (log-off,
+// shut-down) as the program answers it: QSessionManager's, or a test's.
+class SessionEndRequest
+{
+public:
+    virtual bool allowsInteraction() = 0;
+    virtual void release() = 0;
+    virtual void cancel() = 0;
+
+protected:
+    ~SessionEndRequest() = default;
+};
+
+// The application object: keeps the start-up windows and owns the worker of the
+// work done ahead, runs the event loop, shows every error that escapes a handler,
+// and tells the game window when the whole program is minimized or restored.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -26,17 +48,16 @@ public:
 
     static Application *instance();
 
-    // Creates a start-up window hidden and sets its registry reference. The first
-    // window created becomes the main window. The reference must outlive the
-    // window: it is set back to null when the window is destroyed.
-    template <class T> void createForm(T *&reference)
+    // Keeps the start-up windows, made whole, until destroyForms(); their main
+    // window is the program's. Handed over once per run.
+    template <class Windows> Windows &adoptWindows(std::unique_ptr<Windows> windows)
     {
-        std::unique_ptr<T> form(new T(nullptr));
-        adopt(form.get(), [&reference] { reference = nullptr; });
-        reference = form.release();
+        Windows &adopted = *windows;
+        startup = std::move(windows);
+        return adopted;
     }
 
-    Form *mainForm() const { return forms.empty() ? nullptr : forms.front().form; }
+    Form *mainForm() const { return startup ? startup->mainWindow() : nullptr; }
 
     // Shows the main window centred, dispatches events until told to terminate,
     // then destroys the start-up windows, last created first. When the main
@@ -50,8 +71,8 @@ public:
     void terminate();
     bool terminated() const { return terminating; }
 
-    // Destroys the start-up windows in reverse order of creation; their registry
-    // references are null from then on.
+    // Destroys the start-up windows in reverse order of creation; the program
+    // has no main window from then on.
     void destroyForms();
 
     // The program counts as minimized while its main window or its modal window
@@ -62,31 +83,26 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The session manager asks before a log-off or shut-down: the hub is asked
-    // whether it may close, which shows the farewell dialog.
+    // The session manager asks before a log-off or shut-down, and the program
+    // answers in the order Qt's session management asks for: first whether it
+    // may interact with the user at all; if so, the main window is asked to
+    // close (the hub shows the farewell dialog), then the interaction is
+    // released. A main window that stays open cancels the session's end.
+    // Without leave to interact nothing is shown and the session ends.
     void commitData(QSessionManager &manager);
+    void answerSessionEnd(SessionEndRequest &request);
 
 signals:
     void minimized();
     void restored();
-    // A start-up window about to be destroyed at the program's end.
-    void formDestroyed(Form *form);
 
 private:
-    // A start-up window and what sets its registry reference back to null.
-    struct StartupForm
-    {
-        Form *form;
-        std::function<void()> forget;
-    };
-
-    void adopt(Form *form, std::function<void()> forget);
     void watchTerminationSignals();
     bool programMinimized() const;
     void noteWindowState();
 
     std::unique_ptr<AheadWorker> worker;
-    std::vector<StartupForm> forms;
+    std::unique_ptr<StartupWindows> startup;
     bool terminating = false;
     bool minimizedNow = false;
 };

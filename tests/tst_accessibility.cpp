@@ -4,8 +4,6 @@
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
@@ -32,6 +30,11 @@ class AccessibilityTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+    // The farewell dialog with its controls.
+    Form *farewell() const { return farewellWithControls(*windows); }
+
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
 
@@ -53,9 +56,9 @@ private:
 
 void AccessibilityTest::initTestCase()
 {
-    createStartupForms();
-    hub()->showModeless();
-    QVERIFY(QTest::qWaitForWindowExposed(hub()));
+    windows = &createStartupForms();
+    windows->hub().showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->hub()));
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
 }
 
@@ -78,8 +81,8 @@ void AccessibilityTest::hubHotspotsArePressableButtons()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, opens);
-    hideAllButHub();
-    QAccessibleInterface *face = accessible(hub(), control);
+    hideAllButHub(*windows);
+    QAccessibleInterface *face = accessible(&windows->hub(), control);
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Button);
     QCOMPARE(face->text(QAccessible::Name), name);
@@ -88,14 +91,14 @@ void AccessibilityTest::hubHotspotsArePressableButtons()
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
 
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(visibleWindows(), QStringList{opens});
-    hideAllButHub();
+    QTRY_COMPARE(visibleWindows(*windows), QStringList{opens});
+    hideAllButHub(*windows);
 }
 
 void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
 {
     // The game window is made on demand; one is made here so its pictures count too.
-    auto game = std::make_unique<GameWindow>(hub());
+    auto game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window that has not been shown yet builds its controls here.
@@ -134,7 +137,7 @@ void AccessibilityTest::plainPicturesAndLabelsAreNotPressable()
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
-    QAccessibleInterface *face = accessible(hub(), control);
+    QAccessibleInterface *face = accessible(&windows->hub(), control);
     QCOMPARE(face->role(), role);
     QCOMPARE(face->text(QAccessible::Name), name);
     QVERIFY(face->actionInterface()->actionNames().isEmpty());
@@ -143,7 +146,7 @@ void AccessibilityTest::plainPicturesAndLabelsAreNotPressable()
 void AccessibilityTest::homepageLabelIsALinkThatOpensTheHomepage()
 {
     opened.clear();
-    QAccessibleInterface *link = accessible(hub(), "Label3");
+    QAccessibleInterface *link = accessible(&windows->hub(), "Label3");
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), QStringLiteral(KIRMES_HOMEPAGE_HOST " "));
     QVERIFY(!link->text(QAccessible::Description).isEmpty());
@@ -158,19 +161,19 @@ void AccessibilityTest::pressOpeningTheGameReturnsBeforeTheGameRuns()
     bool gameShown = false;
     QTimer closer;
     closer.setInterval(10);
-    connect(&closer, &QTimer::timeout, this, [&gameShown] {
-        if (auto *game = reinterpret_cast<QWidget *>(SwatForm); game && game->isVisible()) {
+    connect(&closer, &QTimer::timeout, this, [&gameShown, this] {
+        if (auto *game = openGame(*windows); game && game->isVisible()) {
             gameShown = true;
             game->close();
         }
     });
     closer.start();
-    QAccessibleInterface *console = accessible(hub(), "Image9");
+    QAccessibleInterface *console = accessible(&windows->hub(), "Image9");
     QCOMPARE(console->text(QAccessible::Name), QStringLiteral("Spiel Zoz ize Zoridizuzore"));
     console->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!gameShown);
     QTRY_VERIFY(gameShown);
-    QTRY_VERIFY(!SwatForm);
+    QTRY_VERIFY(!openGame(*windows));
 }
 
 void AccessibilityTest::farewellCapsAreJaAndNein()
@@ -191,18 +194,18 @@ void AccessibilityTest::farewellCapsAreJaAndNein()
 
 void AccessibilityTest::noPressReachesTheHubBehindTheFarewellDialog()
 {
-    hideAllButHub();
+    hideAllButHub(*windows);
     QStringList whileModal;
-    QTimer::singleShot(0, this, [&whileModal] {
-        accessible(hub(), "Image6")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTimer::singleShot(0, this, [&whileModal, this] {
+        accessible(&windows->hub(), "Image6")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTest::qWait(50);
-        whileModal = visibleWindows();
+        whileModal = visibleWindows(*windows);
         farewell()->close();
     });
     farewell()->showModal();
     QCOMPARE(whileModal, QStringList{QStringLiteral("Tschüss !!! Bis dann.....")});
     QTest::qWait(50);
-    QCOMPARE(visibleWindows(), QStringList{});
+    QCOMPARE(visibleWindows(*windows), QStringList{});
 }
 
 int main(int argc, char **argv)

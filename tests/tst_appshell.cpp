@@ -13,8 +13,6 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
 #include "platform/Random.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "windows/CalculatorWindow.h"
 
@@ -59,6 +57,9 @@ protected:
 class AppShellTest : public QObject
 {
     Q_OBJECT
+
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
 
 private slots:
     void errorText_data();
@@ -241,7 +242,7 @@ void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
 {
     const int before = Jpeg::decodeCount();
     startAheadOfWindows();
-    createStartupForms();
+    windows = &createStartupForms();
     auto *hub = Application::instance()->mainForm();
     const auto decoded = [](QWidget *window) {
         int count = 0;
@@ -278,15 +279,15 @@ void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
 void AppShellTest::dialogsFitTheirTextsWhenShown()
 {
     if (!Application::instance()->mainForm())
-        createStartupForms();
+        windows = &createStartupForms();
     // The info box's lines as the design places them, each to be sized to its
     // text and centred on the same middle.
     const QList<std::pair<QString, QRect>> designed{{"ProductName", QRect(14, 6, 164, 18)},
                                                     {"Hits", QRect(39, 26, 117, 13)},
                                                     {"Escape", QRect(33, 41, 143, 13)},
                                                     {"Miss", QRect(39, 56, 118, 13)}};
-    auto *info = reinterpret_cast<Form *>(AboutBox);
-    auto *options = reinterpret_cast<Form *>(OptionsDlg);
+    auto *info = &windows->gameInfo();
+    auto *options = &windows->gameOptions();
     QVERIFY(!info->isVisible() && !options->isVisible());
     // The first show sizes them; a second show leaves them as they are.
     for (const char *showing : {"first show", "second show"}) {
@@ -315,9 +316,11 @@ void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown_data()
 {
     QTest::addColumn<Form *>("window");
     if (!Application::instance()->mainForm())
-        createStartupForms();
-    QTest::newRow("calculator") << reinterpret_cast<Form *>(Form5);
-    QTest::newRow("farewell") << reinterpret_cast<Form *>(Form6);
+        windows = &createStartupForms();
+    Form *calculator = &windows->calculator();
+    Form *farewell = &windows->farewell();
+    QTest::newRow("calculator") << calculator;
+    QTest::newRow("farewell") << farewell;
 }
 
 void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown()
@@ -347,28 +350,28 @@ void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown()
 void AppShellTest::hiddenGalleryMovesOnAndShowsWhereItIs()
 {
     if (!Application::instance()->mainForm())
-        createStartupForms();
-    auto *gallery = reinterpret_cast<Form *>(Form8);
+        windows = &createStartupForms();
+    auto *gallery = &windows->gallery();
     // A gallery that nothing has shown or reached yet.
     QVERIFY(!gallery->isVisible() && !gallery->hasControls());
     // Its timer moves it on while it is hidden.
     const int before = GalleryIndex;
     QTRY_VERIFY_WITH_TIMEOUT(GalleryIndex != before, 3000);
     QCOMPARE(GalleryIndex, nextGalleryIndex(before));
-    Trigger::tick(Form8);
+    Trigger::tick(&windows->gallery());
     const int reached = nextGalleryIndex(nextGalleryIndex(before));
     QCOMPARE(GalleryIndex, reached);
     // Shown, it shows the photograph it has reached, and moves on from there.
-    const auto onShow = [] {
+    const auto onShow = [this] {
         QList<int> on;
         for (int k = 1; k <= 10; ++k)
-            if (Form8->photo(k)->isVisible())
+            if (windows->gallery().photo(k)->isVisible())
                 on << k;
         return on;
     };
     gallery->showModeless();
     QCOMPARE(onShow(), QList<int>{reached});
-    Trigger::tick(Form8);
+    Trigger::tick(&windows->gallery());
     QCOMPARE(onShow(), QList<int>{nextGalleryIndex(reached)});
     gallery->hide();
 }
@@ -407,8 +410,8 @@ void AppShellTest::workerRunsJobsNeededSoonerFirst()
 void AppShellTest::modelessWindowsHaveOneInstanceAndKeepState()
 {
     if (!Application::instance()->mainForm())
-        createStartupForms();
-    auto *calculator = reinterpret_cast<Form *>(Form5);
+        windows = &createStartupForms();
+    auto *calculator = &windows->calculator();
     calculator->showModeless();
     auto *edit = calculator->findChild<QLineEdit *>();
     QVERIFY(edit);
@@ -432,11 +435,11 @@ void AppShellTest::screenCursorRegistry()
     // with a cursor of their own included, and gives each its own back at 0.
     Screen &screen = Screen::instance();
     if (!Application::instance()->mainForm())
-        createStartupForms();
+        windows = &createStartupForms();
     auto *hub = Application::instance()->mainForm();
     QWidget *bottle = hub->findChild<QWidget *>("Image6");
     QWidget *banner = hub->findChild<QWidget *>("Image1");
-    auto *calculator = reinterpret_cast<Form *>(Form5);
+    auto *calculator = &windows->calculator();
     QWidget *calculatorClient = calculator->client();
     // Windows on the screen wear the cursor at once; hidden ones when they are shown.
     hub->showModeless();
@@ -512,13 +515,16 @@ void AppShellTest::minimizeAndRestoreFireOnRealChangesOnly()
 
 void AppShellTest::windowsAreDestroyedInReverseOrder()
 {
+    if (!Application::instance()->mainForm())
+        windows = &createStartupForms();
     QStringList order;
-    const auto noted = connect(Application::instance(), &Application::formDestroyed,
-                               [&order](Form *form) { order << form->objectName(); });
+    for (Form *window : windows->all())
+        connect(window, &QObject::destroyed, [&order](QObject *gone) { order << gone->objectName(); });
     Application::instance()->destroyForms();
-    disconnect(noted);
+    windows = nullptr;
     QCOMPARE(order, (QStringList{"Form8", "OptionsDlg", "AboutBox", "Form7", "Form6", "Form5", "Form4",
                                  "Form3", "Form2", "Form1"}));
+    QCOMPARE(Application::instance()->mainForm(), nullptr);
 }
 
 void AppShellTest::terminateEndsModalDisplayWithoutNotification()

@@ -7,7 +7,7 @@
 #include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
-#include "game/GameRegistry.h"
+#include "controls/Contrast.h"
 #include "game/GameInfoBox.h"
 #include "game/GameOptionsDialog.h"
 #include "game/GameWindow.h"
@@ -19,7 +19,6 @@
 #include "windows/MapWindow.h"
 #include "windows/SaturdayWindow.h"
 #include "windows/SundayWindow.h"
-#include "windows/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -35,20 +34,9 @@
 
 namespace {
 
-double luminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
 double contrast(QRgb a, QRgb b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return contrastRatio(QColor(a), QColor(b));
 }
 
 // The schemes as the desktops' platform themes hand them to Qt: Fusion's light
@@ -154,6 +142,9 @@ class ContrastTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *startup = nullptr;
+
 private slots:
     void initTestCase();
     void windowTextsStandOut_data();
@@ -183,19 +174,19 @@ void ContrastTest::initTestCase()
     QCOMPARE(QApplication::palette().color(QPalette::Window), colours.color(QPalette::Window));
     QCOMPARE(QApplication::palette().color(QPalette::WindowText), colours.color(QPalette::WindowText));
 
-    createStartupForms();
-    game = std::make_unique<GameWindow>(Form1);
-    windows = {Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8, OptionsDlg, AboutBox, game.get()};
+    startup = &createStartupForms();
+    game = std::make_unique<GameWindow>(startup->gameDialogs(), &startup->hub());
+    windows = {&startup->hub(), &startup->friday(), &startup->saturday(), &startup->sunday(), &startup->calculator(), &startup->farewell(), &startup->map(), &startup->gallery(), &startup->gameOptions(), &startup->gameInfo(), game.get()};
     for (Form *window : windows) {
         window->ensureControls();
         window->showModeless();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     // The texts a visitor sees: the countdown ticking, the calculator's results for 15 euros.
-    Trigger::tick(Form1);
-    Form5->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("15"));
-    Form5->findChild<QAbstractButton *>(QStringLiteral("Button1"))->click();
-    QCOMPARE(Form5->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("1,00 Liter BacardiCola."));
+    Trigger::tick(&startup->hub());
+    startup->calculator().findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("15"));
+    startup->calculator().findChild<QAbstractButton *>(QStringLiteral("Button1"))->click();
+    QCOMPARE(startup->calculator().findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("1,00 Liter BacardiCola."));
 }
 
 void ContrastTest::windowTextsStandOut_data()

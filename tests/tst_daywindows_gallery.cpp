@@ -2,8 +2,6 @@
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "assets/AssetCatalogue.h"
 #include "windows/Gallery.h"
 #include "controls/Picture.h"
@@ -34,11 +32,11 @@ QImage picture(const QString &key)
 }
 
 // The photographs 1 to 10 that are not hidden.
-QList<int> photosOnShow()
+QList<int> photosOnShow(GalleryWindow &gallery)
 {
     QList<int> on;
     for (int k = 1; k <= 10; ++k)
-        if (!Form8->photo(k)->isHidden())
+        if (!gallery.photo(k)->isHidden())
             on << k;
     return on;
 }
@@ -56,6 +54,9 @@ int countWindows(const char *className)
 class DayWindowsGalleryTest : public QObject
 {
     Q_OBJECT
+
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
 
 private slots:
     void initTestCase();
@@ -78,9 +79,9 @@ private:
 
 void DayWindowsGalleryTest::initTestCase()
 {
-    createStartupForms();
+    windows = &createStartupForms();
     // Before the event loop has run, no tick can have come.
-    startedEmpty = GalleryIndex == 0 && photosOnShow().isEmpty();
+    startedEmpty = GalleryIndex == 0 && photosOnShow(windows->gallery()).isEmpty();
 }
 
 void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped_data()
@@ -90,11 +91,11 @@ void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QSize>("client");
 
-    QTest::newRow("Friday") << static_cast<Form *>(Form2) << "Kirmesfreitag (21.10.2005)" << "Form2.Image1"
+    QTest::newRow("Friday") << static_cast<Form *>(&windows->friday()) << "Kirmesfreitag (21.10.2005)" << "Form2.Image1"
                             << QSize(446, 323);
-    QTest::newRow("Saturday") << static_cast<Form *>(Form3) << "Kirmessamstag (22.10.2005)" << "Form3.Image1"
+    QTest::newRow("Saturday") << static_cast<Form *>(&windows->saturday()) << "Kirmessamstag (22.10.2005)" << "Form3.Image1"
                               << QSize(451, 329);
-    QTest::newRow("Sunday") << static_cast<Form *>(Form4) << "Kirmessonntag (23.10.2005)" << "Form4.Image1"
+    QTest::newRow("Sunday") << static_cast<Form *>(&windows->sunday()) << "Kirmessonntag (23.10.2005)" << "Form4.Image1"
                             << QSize(583, 397);
 }
 
@@ -127,24 +128,24 @@ void DayWindowsGalleryTest::dayWindowsShowTheirPosterUnscaledAndClipped()
 
 void DayWindowsGalleryTest::hubShowsOneInstancePerDay()
 {
-    Trigger::click(Form1, "Image3");
-    Trigger::click(Form1, "Image4");
-    Trigger::click(Form1, "Image5");
-    Trigger::click(Form1, "Image7");
-    Trigger::click(Form1, "Image7");
-    QVERIFY(Form2->isVisible() && Form3->isVisible() && Form4->isVisible());
+    Trigger::click(&windows->hub(), "Image3");
+    Trigger::click(&windows->hub(), "Image4");
+    Trigger::click(&windows->hub(), "Image5");
+    Trigger::click(&windows->hub(), "Image7");
+    Trigger::click(&windows->hub(), "Image7");
+    QVERIFY(windows->friday().isVisible() && windows->saturday().isVisible() && windows->sunday().isVisible());
     QCOMPARE(countWindows("FridayWindow"), 1);
     QCOMPARE(countWindows("SaturdayWindow"), 1);
     QCOMPARE(countWindows("SundayWindow"), 1);
 
     // Closed and opened again, the same window comes back unchanged.
-    const QImage before = shown(reinterpret_cast<Form *>(Form2));
-    Form2->close();
-    QVERIFY(!Form2->isVisible());
-    Trigger::click(Form1, "Image3");
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(shown(reinterpret_cast<Form *>(Form2)), before);
-    QVERIFY(!Form4->windowIcon().isNull());
+    const QImage before = shown(&windows->friday());
+    windows->friday().close();
+    QVERIFY(!windows->friday().isVisible());
+    Trigger::click(&windows->hub(), "Image3");
+    QVERIFY(windows->friday().isVisible());
+    QCOMPARE(shown(&windows->friday()), before);
+    QVERIFY(!windows->sunday().windowIcon().isNull());
 }
 
 void DayWindowsGalleryTest::galleryRules_data()
@@ -170,11 +171,11 @@ void DayWindowsGalleryTest::galleryRules()
 void DayWindowsGalleryTest::galleryStartsEmptyWithItsTimerRunning()
 {
     QVERIFY(startedEmpty);
-    QCOMPARE(Form8->windowTitle(), QStringLiteral("Bildergalerie"));
-    QCOMPARE(reinterpret_cast<Form *>(Form8)->clientSize(), QSize(385, 325));
+    QCOMPARE(windows->gallery().windowTitle(), QStringLiteral("Bildergalerie"));
+    QCOMPARE(windows->gallery().clientSize(), QSize(385, 325));
     // The slideshow runs from creation on, though the window has not been shown.
-    QVERIFY(!Form8->isVisible());
-    const QList<QTimer *> timers = Form8->findChildren<QTimer *>();
+    QVERIFY(!windows->gallery().isVisible());
+    const QList<QTimer *> timers = windows->gallery().findChildren<QTimer *>();
     QCOMPARE(timers.size(), 1);
     QVERIFY(timers[0]->isActive());
     QCOMPARE(timers[0]->interval(), 2000);
@@ -184,22 +185,22 @@ void DayWindowsGalleryTest::eleventhTickShowsTheFirstPhotoAgain()
 {
     GalleryIndex = 0;
     for (int tick = 1; tick <= 10; ++tick) {
-        Trigger::tick(Form8);
+        Trigger::tick(&windows->gallery());
         QCOMPARE(GalleryIndex, tick);
-        QCOMPARE(photosOnShow(), QList<int>{tick});
+        QCOMPARE(photosOnShow(windows->gallery()), QList<int>{tick});
     }
-    QVERIFY(!Form8->photo(10)->isHidden());
-    Trigger::tick(Form8);
+    QVERIFY(!windows->gallery().photo(10)->isHidden());
+    Trigger::tick(&windows->gallery());
     QCOMPARE(GalleryIndex, 1);
-    QCOMPARE(photosOnShow(), QList<int>{1});
+    QCOMPARE(photosOnShow(windows->gallery()), QList<int>{1});
 }
 
 void DayWindowsGalleryTest::photoLiesInTheFrameClipped()
 {
     GalleryIndex = 2;
-    Trigger::tick(Form8);
-    Form8->showModeless();
-    const QImage screen = shown(reinterpret_cast<Form *>(Form8));
+    Trigger::tick(&windows->gallery());
+    windows->gallery().showModeless();
+    const QImage screen = shown(&windows->gallery());
     const QImage frame = picture(QStringLiteral("Form8.Image1"));
     const QImage photo = picture(QStringLiteral("Form8.Image4"));
 
@@ -207,7 +208,7 @@ void DayWindowsGalleryTest::photoLiesInTheFrameClipped()
     QCOMPARE(screen.copy(40, 40, 303, 240), photo.copy(0, 0, 303, 240));
     QCOMPARE(screen.copy(40, 280, 303, 1), frame.copy(40, 280, 303, 1));
     QCOMPARE(screen.copy(0, 0, 384, 40), frame.copy(0, 0, 384, 40));
-    Form8->hide();
+    windows->gallery().hide();
 }
 
 void DayWindowsGalleryTest::windowsHoldTheirClientSize_data()
@@ -217,11 +218,11 @@ void DayWindowsGalleryTest::windowsHoldTheirClientSize_data()
     QTest::addColumn<QSize>("largest");
     const auto fixed = [](Form *window, QSize client) { return std::make_tuple(window, client, client); };
     const std::tuple<Form *, QSize, QSize> rows[] = {
-        fixed(Form2, {446, 323}), fixed(Form3, {451, 329}), fixed(Form4, {583, 397}),
-        fixed(Form5, {615, 460}), fixed(Form7, {640, 378}), fixed(Form8, {385, 325}),
+        fixed(&windows->friday(), {446, 323}), fixed(&windows->saturday(), {451, 329}), fixed(&windows->sunday(), {583, 397}),
+        fixed(&windows->calculator(), {615, 460}), fixed(&windows->map(), {640, 378}), fixed(&windows->gallery(), {385, 325}),
         // The hub's width is fixed, its height may grow by seven pixels.
-        {Form1, {632, 573}, {632, 580}},
-        fixed(OptionsDlg, {384, 233}), fixed(AboutBox, {209, 138}),
+        {&windows->hub(), {632, 573}, {632, 580}},
+        fixed(&windows->gameOptions(), {384, 233}), fixed(&windows->gameInfo(), {209, 138}),
     };
     for (const auto &[window, smallest, largest] : rows)
         QTest::newRow(qPrintable(window->objectName())) << window << smallest << largest;

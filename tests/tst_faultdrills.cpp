@@ -104,11 +104,10 @@ private:
     int socket = -1;
 };
 
-// A message as the error box shows it: a "." is added after a last character
-// that comes after "." in character-code order.
+// A message as the error box shows it.
 QString shown(const QString &message)
 {
-    return !message.isEmpty() && message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message;
+    return ErrorDisplay::errorText(message);
 }
 
 QPushButton *printButton(MapWindow &form)
@@ -245,7 +244,7 @@ void FaultDrillTest::refusingSchedulerShowsTheSystemError()
         // The scheduler the user named refused the connection: that is no missing
         // default printer but a system error, with its code and the system's words.
         QCOMPARE(catcher.boxes.last().text,
-                 shown(QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(ECONNREFUSED).arg(QString::fromLocal8Bit(std::strerror(ECONNREFUSED)))));
+                 shown(systemErrorMessage(ECONNREFUSED, QString::fromLocal8Bit(std::strerror(ECONNREFUSED)))));
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crMalet));
         QVERIFY(!MapPrinter::inProgress());
@@ -303,7 +302,7 @@ void FaultDrillTest::unloadableModuleShowsTheLoaderText()
     QVERIFY(QFile::rename(aside, module));
     QTest::mouseClick(printButton(form), Qt::LeftButton);
     QTRY_COMPARE(catcher.boxes.size(), 4);
-    QVERIFY2(catcher.boxes.last().text.startsWith(QStringLiteral("Systemfehler.  Code: %1.").arg(ECONNREFUSED)),
+    QVERIFY2(catcher.boxes.last().text.startsWith(systemErrorMessage(ECONNREFUSED, QString())),
              qPrintable(catcher.boxes.last().text));
 }
 
@@ -348,7 +347,7 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), attempt, 8000);
         QVERIFY2(clock.elapsed() <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(catcher.boxes.last().text,
-                 shown(QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(ETIMEDOUT).arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
+                 shown(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
         // The error box came after the wait, and the timers ran all through it.
         QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
         QCOMPARE(Screen::instance().cursor(), int(crDefault));

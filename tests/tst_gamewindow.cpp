@@ -1,10 +1,9 @@
 #include "support/Trigger.h"
+#include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "controls/Label.h"
@@ -40,6 +39,12 @@ const Pattern paused{false, false, false, false, "&Weiter", false};
 class GameWindowTest : public QObject
 {
     Q_OBJECT
+
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+
+public:
+    explicit GameWindowTest(WindowSet &windows) : windows(&windows) {}
 
 private slots:
     void init();
@@ -79,13 +84,12 @@ void GameWindowTest::init()
 void GameWindowTest::cleanup()
 {
     window.reset();
-    QVERIFY(!SwatForm);
+    QVERIFY(!openGame(*windows));
 }
 
 void GameWindowTest::open()
 {
-    window = std::make_unique<GameWindow>(Form1);
-    SwatForm = window.get();
+    window = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     window->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -289,7 +293,7 @@ void GameWindowTest::eachPressOfADoubleClickStrikes()
 void GameWindowTest::minimizeAndRestoreTogglePauseUntilTheWindowGoes()
 {
     Application *app = Application::instance();
-    Form1->showModeless();
+    windows->hub().showModeless();
     open();
     Trigger::choose(window.get(), "New1");
     app->minimize();
@@ -314,7 +318,7 @@ void GameWindowTest::minimizeAndRestoreTogglePauseUntilTheWindowGoes()
     QTRY_VERIFY(app->isMinimized());
     app->restore();
     QTRY_VERIFY(!app->isMinimized());
-    Form1->hide();
+    windows->hub().hide();
 }
 
 void GameWindowTest::theGameWindowItselfCountsAnotherWindowDoesNot()
@@ -323,32 +327,32 @@ void GameWindowTest::theGameWindowItselfCountsAnotherWindowDoesNot()
     // still pauses it and restoring it resumes it; the gallery's own minimize
     // and restore during the game change nothing.
     Application *app = Application::instance();
-    Form1->showModeless();
-    Form8->showModeless();
-    Form8->showMinimized();
+    windows->hub().showModeless();
+    windows->gallery().showModeless();
+    windows->gallery().showMinimized();
     QVERIFY(!app->isMinimized());
     QList<bool> paused;
-    QTimer::singleShot(0, Form1, [&paused] {
-        Trigger::choose(SwatForm, "New1");
-        SwatForm->showMinimized();
-        paused << SwatForm->game().Paused();
-        SwatForm->showNormal();
-        paused << SwatForm->game().Paused();
-        Form8->showNormal();
-        paused << SwatForm->game().Paused();
-        Form8->showMinimized();
-        paused << SwatForm->game().Paused();
-        SwatForm->showMinimized();
-        paused << SwatForm->game().Paused();
-        SwatForm->showNormal();
-        paused << SwatForm->game().Paused();
-        SwatForm->close();
+    QTimer::singleShot(0, &windows->hub(), [&paused, this] {
+        Trigger::choose(openGame(*windows), "New1");
+        openGame(*windows)->showMinimized();
+        paused << openGame(*windows)->game().Paused();
+        openGame(*windows)->showNormal();
+        paused << openGame(*windows)->game().Paused();
+        windows->gallery().showNormal();
+        paused << openGame(*windows)->game().Paused();
+        windows->gallery().showMinimized();
+        paused << openGame(*windows)->game().Paused();
+        openGame(*windows)->showMinimized();
+        paused << openGame(*windows)->game().Paused();
+        openGame(*windows)->showNormal();
+        paused << openGame(*windows)->game().Paused();
+        openGame(*windows)->close();
     });
-    Trigger::click(Form1, "Image9");
+    Trigger::click(&windows->hub(), "Image9");
     QCOMPARE(paused, (QList<bool>{true, false, false, false, true, false}));
     QVERIFY(!app->isMinimized());
-    Form8->hide();
-    Form1->hide();
+    windows->gallery().hide();
+    windows->hub().hide();
 }
 
 void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
@@ -357,17 +361,17 @@ void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
     Trigger::choose(window.get(), "New1");
     bool hammerOverTheBox = false;
     bool openAfterEscape = false;
-    QTimer::singleShot(350, AboutBox, [&] {
-        hammerOverTheBox = AboutBox->isVisible() && AboutBox->client()->cursor().hotSpot() == QPoint(15, 17)
-                           && AboutBox->findChild<QPushButton *>()->cursor().hotSpot() == QPoint(15, 17);
+    QTimer::singleShot(350, &windows->gameInfo(), [&] {
+        hammerOverTheBox = windows->gameInfo().isVisible() && windows->gameInfo().client()->cursor().hotSpot() == QPoint(15, 17)
+                           && windows->gameInfo().findChild<QPushButton *>()->cursor().hotSpot() == QPoint(15, 17);
         // Escape does not close the box; Enter presses its OK button.
-        QTest::keyClick(AboutBox, Qt::Key_Escape);
+        QTest::keyClick(&windows->gameInfo(), Qt::Key_Escape);
         QCoreApplication::processEvents();
-        openAfterEscape = AboutBox->isVisible();
-        QTest::keyClick(AboutBox, Qt::Key_Return);
+        openAfterEscape = windows->gameInfo().isVisible();
+        QTest::keyClick(&windows->gameInfo(), Qt::Key_Return);
     });
     Trigger::choose(window.get(), "About1");
-    QCOMPARE(AboutBox->modalResult(), int(mrOk));
+    QCOMPARE(windows->gameInfo().modalResult(), int(mrOk));
     QVERIFY(hammerOverTheBox);
     QVERIFY(openAfterEscape);
     QVERIFY(window->game().Tick() >= 2);
@@ -379,29 +383,29 @@ void GameWindowTest::hubVisitRestoresTheCursorAndStartsFromTheDefaults()
 {
     Screen::instance().setCursor(crHourGlass);
     int cursorDuringVisit = 0;
-    QTimer::singleShot(0, Form1, [&cursorDuringVisit] {
+    QTimer::singleShot(0, &windows->hub(), [&cursorDuringVisit, this] {
         cursorDuringVisit = Screen::instance().cursor();
-        SwatForm->game().setTargetLifetime(3);
-        SwatForm->game().setSpawnRange(4);
-        SwatForm->game().setGameTime(20);
-        Trigger::choose(SwatForm, "New1");
-        Trigger::tick(SwatForm);
-        SwatForm->close();
+        openGame(*windows)->game().setTargetLifetime(3);
+        openGame(*windows)->game().setSpawnRange(4);
+        openGame(*windows)->game().setGameTime(20);
+        Trigger::choose(openGame(*windows), "New1");
+        Trigger::tick(openGame(*windows));
+        openGame(*windows)->close();
     });
-    Trigger::click(Form1, "Image9");
+    Trigger::click(&windows->hub(), "Image9");
     QCOMPARE(cursorDuringVisit, int(crMalet));
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
-    QVERIFY(!SwatForm);
+    QVERIFY(!openGame(*windows));
 
     QList<int> settings;
     QString timeText;
-    QTimer::singleShot(0, Form1, [&settings, &timeText] {
-        const TSwatGame &game = SwatForm->game();
+    QTimer::singleShot(0, &windows->hub(), [&settings, &timeText, this] {
+        const TSwatGame &game = openGame(*windows)->game();
         settings = {game.TargetLifetime(), game.SpawnRange(), game.GameTime()};
-        timeText = SwatForm->findChild<Label *>("TimeLabel")->text();
-        SwatForm->close();
+        timeText = openGame(*windows)->findChild<Label *>("TimeLabel")->text();
+        openGame(*windows)->close();
     });
-    Trigger::click(Form1, "Image9");
+    Trigger::click(&windows->hub(), "Image9");
     QCOMPARE(settings, (QList<int>{10, 20, 150}));
     QCOMPARE(timeText, QStringLiteral("00"));
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
@@ -411,8 +415,7 @@ void GameWindowTest::hubVisitRestoresTheCursorAndStartsFromTheDefaults()
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    createStartupForms();
-    GameWindowTest test;
+    GameWindowTest test(createStartupForms());
     return QTest::qExec(&test, argc, argv);
 }
 

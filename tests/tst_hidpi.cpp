@@ -12,8 +12,6 @@
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "assets/Jpeg.h"
@@ -104,10 +102,9 @@ int showHubOnDenseScreen(int argc, char **argv)
     });
     if (qApp->devicePixelRatio() != 2.0)
         return 11;
-    createStartupForms();
+    Form *hub = &createStartupForms().hub();
     released = true;
     release.set_value();
-    Form *hub = Form1;
     hub->showModeless();
     hub->client()->grab();
     for (const Picture *picture : hub->findChildren<Picture *>()) {
@@ -184,7 +181,9 @@ int moveGameBetweenScreens(int argc, char **argv)
         std::fprintf(stderr, "\n");
         return 20;
     }
-    GameWindow game;
+    GameOptionsDialog options;
+    GameInfoBox info;
+    GameWindow game({options, info});
     game.move(screens[0]->geometry().topLeft() + QPoint(40, 40));
     game.showModeless();
     if (!QTest::qWaitForWindowExposed(&game) || game.screen() != screens[0])
@@ -211,6 +210,9 @@ class HiDpiTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+
 private slots:
     void initTestCase();
     void hubKeepsItsDesignSize();
@@ -228,7 +230,6 @@ private slots:
 
 private:
     Form *window(const QString &name);
-    Form *hub() { return Form1; }
     qreal ratio = 1.0;
     int decodesBefore = 0;
     std::unique_ptr<GameWindow> game;
@@ -242,20 +243,20 @@ void HiDpiTest::initTestCase()
     QCOMPARE(qApp->devicePixelRatio(), ratio);
     decodesBefore = Jpeg::decodeCount();
     startAheadOfWindows();
-    createStartupForms();
-    hub()->showModeless();
-    QVERIFY(QTest::qWaitForWindowExposed(hub()));
+    windows = &createStartupForms();
+    windows->hub().showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->hub()));
 }
 
 Form *HiDpiTest::window(const QString &name)
 {
-    Form *const forms[] = {Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8};
+    Form *const forms[] = {&windows->hub(), &windows->friday(), &windows->saturday(), &windows->sunday(), &windows->calculator(), &windows->farewell(), &windows->map(), &windows->gallery()};
     for (int i = 0; i < 8; ++i)
         if (name == QStringLiteral("Form%1").arg(i + 1))
             return forms[i];
     if (name == QLatin1String("SwatForm")) {
         if (!game)
-            game = std::make_unique<GameWindow>(hub());
+            game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
         return game.get();
     }
     return nullptr;
@@ -263,18 +264,18 @@ Form *HiDpiTest::window(const QString &name)
 
 void HiDpiTest::hubKeepsItsDesignSize()
 {
-    QCOMPARE(hub()->clientSize(), QSize(632, 573));
-    QCOMPARE(hub()->findChild<Picture *>("Image9")->geometry(), QRect(428, 216, 81, 105));
+    QCOMPARE(windows->hub().clientSize(), QSize(632, 573));
+    QCOMPARE(windows->hub().findChild<Picture *>("Image9")->geometry(), QRect(428, 216, 81, 105));
     // ... drawn with as many more device pixels each way as the screen has.
-    const QPixmap drawn = hub()->client()->grab();
+    const QPixmap drawn = windows->hub().client()->grab();
     QCOMPARE(drawn.devicePixelRatio(), ratio);
     QCOMPARE(drawn.size(), (QSizeF(632, 573) * ratio).toSize());
 }
 
 void HiDpiTest::hubPicturesAreDecodedAheadAtTheScreensScale()
 {
-    hub()->client()->grab();
-    const auto pictures = hub()->findChildren<Picture *>();
+    windows->hub().client()->grab();
+    const auto pictures = windows->hub().findChildren<Picture *>();
     QCOMPARE(pictures.size(), 10);
     for (const Picture *picture : pictures) {
         QVERIFY2(picture->shownPicture() && picture->shownPicture()->isDecoded(), qPrintable(picture->assetKey()));
@@ -334,7 +335,7 @@ void HiDpiTest::picturesShowTheirVersionForTheScreen()
         game->findChild<QAction *>("New1")->trigger();
         QMetaObject::invokeMethod(game->findChild<QTimer *>("Timer1"), "timeout", Qt::DirectConnection);
         if (control == QLatin1String("Dead"))
-            game->FormMouseDown(Qt::LeftButton, 45, 45);
+            game->pressOnSurface(Qt::LeftButton, 45, 45);
         QCOMPARE(game->game().HitCount(), control == QLatin1String("Dead") ? 1 : 0);
         key = control;
         area = QRect(QPoint(10, 10), control == QLatin1String("Dead") ? QSize(72, 72) : QSize(70, 70));
@@ -486,7 +487,7 @@ void HiDpiTest::hammerCursorsComeFromTheNearestStoredOnes()
 void HiDpiTest::gameWindowRegistersTheHammersForItsScreen()
 {
     game.reset();
-    game = std::make_unique<GameWindow>(hub());
+    game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     const QCursor raised = Screen::instance().cursorFor(crMalet);
     const QCursor striking = Screen::instance().cursorFor(crMaletDown);
     game.reset();

@@ -5,8 +5,6 @@
 #include "app/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
@@ -37,6 +35,11 @@ class HubTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+    // The farewell dialog with its controls.
+    Form *farewell() const { return farewellWithControls(*windows); }
+
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
 
@@ -64,10 +67,10 @@ private:
 void HubTest::initTestCase()
 {
     Random::setState(0);
-    createStartupForms();
-    hub()->setProperty("centred", true);
-    hub()->showModeless();
-    QVERIFY(QTest::qWaitForWindowExposed(hub()));
+    windows = &createStartupForms();
+    windows->hub().setProperty("centred", true);
+    windows->hub().showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->hub()));
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     errors = std::make_unique<ErrorBoxCatcher>();
@@ -75,30 +78,30 @@ void HubTest::initTestCase()
 
 void HubTest::layoutAsDesigned()
 {
-    QCOMPARE(hub()->windowTitle(), QStringLiteral("Kirmes in Tinkeln vom 21.-23. Oktober"));
-    QCOMPARE(hub()->clientSize(), QSize(632, 573));
-    QCOMPARE(hub()->client()->minimumWidth(), hub()->client()->maximumWidth());
-    QCOMPARE(hub()->client()->maximumHeight() - hub()->client()->minimumHeight(), 7);
-    QVERIFY(!(hub()->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(hub()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(windows->hub().windowTitle(), QStringLiteral("Kirmes in Tinkeln vom 21.-23. Oktober"));
+    QCOMPARE(windows->hub().clientSize(), QSize(632, 573));
+    QCOMPARE(windows->hub().client()->minimumWidth(), windows->hub().client()->maximumWidth());
+    QCOMPARE(windows->hub().client()->maximumHeight() - windows->hub().client()->minimumHeight(), 7);
+    QVERIFY(!(windows->hub().windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(windows->hub().windowFlags() & Qt::WindowMaximizeButtonHint));
 
     // Stacking order of the fourteen controls, bottom first.
     QStringList order;
-    for (QObject *child : hub()->client()->children())
+    for (QObject *child : windows->hub().client()->children())
         if (child->isWidgetType())
             order << child->objectName();
     QCOMPARE(order, (QStringList{"Image1", "Image2", "Label2", "Label6", "Label1", "Label3", "Image6", "Image3",
                                  "Image4", "Image5", "Image7", "Image8", "Image9", "Image10"}));
-    auto *bottle = hub()->findChild<Picture *>("Image6");
+    auto *bottle = windows->hub().findChild<Picture *>("Image6");
     QCOMPARE(bottle->geometry(), QRect(512, 221, 85, 256));
     QCOMPARE(bottle->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(bottle->toolTip(), QStringLiteral("Kirmesrechner"));
-    auto *homepage = hub()->findChild<Label *>("Label3");
+    auto *homepage = windows->hub().findChild<Label *>("Label3");
     QCOMPARE(homepage->text(), QStringLiteral(KIRMES_HOMEPAGE_HOST " "));
     QCOMPARE(homepage->pos(), QPoint(229, 25));
-    QCOMPARE(hub()->findChild<Label *>("Label1")->text(), QStringLiteral("Countdown "));
-    QVERIFY(hub()->findChild<Picture *>("Image1")->cursor().shape() == Qt::ArrowCursor);
-    QCOMPARE(hub()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(windows->hub().findChild<Label *>("Label1")->text(), QStringLiteral("Countdown "));
+    QVERIFY(windows->hub().findChild<Picture *>("Image1")->cursor().shape() == Qt::ArrowCursor);
+    QCOMPARE(windows->hub().focusPolicy(), Qt::NoFocus);
 }
 
 void HubTest::clicks_data()
@@ -128,47 +131,47 @@ void HubTest::clicks()
     QFETCH(QPoint, point);
     QFETCH(QString, control);
     QFETCH(QString, opens);
-    hideAllButHub();
+    hideAllButHub(*windows);
     QString gameTitle;
     if (control == QLatin1String("Image9")) {
         // The game window is modal: note it and close it again.
-        QTimer::singleShot(0, this, [&gameTitle] {
-            QVERIFY(SwatForm);
-            gameTitle = reinterpret_cast<Form *>(SwatForm)->windowTitle();
-            reinterpret_cast<Form *>(SwatForm)->close();
+        QTimer::singleShot(0, this, [&gameTitle, this] {
+            QVERIFY(openGame(*windows));
+            gameTitle = openGame(*windows)->windowTitle();
+            openGame(*windows)->close();
         });
     }
-    QWidget *target = clickAt(hub(), point);
+    QWidget *target = clickAt(&windows->hub(), point);
     QCOMPARE(target ? target->objectName() : QString(), control);
     if (control == QLatin1String("Image9")) {
         QCOMPARE(gameTitle, opens);
-        QVERIFY(!SwatForm);
+        QVERIFY(!openGame(*windows));
         return;
     }
-    QCOMPARE(visibleWindows(), opens.isEmpty() ? QStringList() : QStringList{opens});
+    QCOMPARE(visibleWindows(*windows), opens.isEmpty() ? QStringList() : QStringList{opens});
 }
 
 void HubTest::secondClickOnlyBringsToFront()
 {
-    hideAllButHub();
-    clickAt(hub(), {300, 230});
-    clickAt(hub(), {360, 250});
+    hideAllButHub(*windows);
+    clickAt(&windows->hub(), {300, 230});
+    clickAt(&windows->hub(), {360, 250});
     int fridays = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
         fridays += window->windowTitle() == QStringLiteral("Kirmesfreitag (21.10.2005)");
     QCOMPARE(fridays, 1);
-    QCOMPARE(visibleWindows(), QStringList{"Kirmesfreitag (21.10.2005)"});
-    hideAllButHub();
+    QCOMPARE(visibleWindows(*windows), QStringList{"Kirmesfreitag (21.10.2005)"});
+    hideAllButHub(*windows);
 }
 
 void HubTest::homepageLabelAsksTheShellEachTime()
 {
     opened.clear();
-    clickAt(hub(), {300, 35});
-    clickAt(hub(), {300, 35});
+    clickAt(&windows->hub(), {300, 35});
+    clickAt(&windows->hub(), {300, 35});
     QCOMPARE(opened, (QList<QUrl>{QUrl(KIRMES_HOMEPAGE_ADDRESS), QUrl(KIRMES_HOMEPAGE_ADDRESS)}));
     // A double click is one click.
-    auto *label = hub()->findChild<Label *>("Label3");
+    auto *label = windows->hub().findChild<Label *>("Label3");
     opened.clear();
     QTest::mouseClick(label, Qt::LeftButton);
     QTest::mouseDClick(label, Qt::LeftButton); // its second press comes as a double click
@@ -180,7 +183,7 @@ void HubTest::countdownShowsBlanksUntilFirstTick()
     // A hub of its own, watched from its creation: the shared one ticked long ago.
     QElapsedTimer sinceCreation;
     sinceCreation.start();
-    HubWindow fresh;
+    HubWindow fresh(*windows);
     auto *blank = fresh.findChild<Label *>("Label6");
     QCOMPARE(blank->text(), QString(37, QLatin1Char(' ')));
     QCOMPARE(blank->pos(), QPoint(273, 518));
@@ -193,7 +196,7 @@ void HubTest::countdownShowsBlanksUntilFirstTick()
     QVERIFY2(sinceCreation.elapsed() >= 900, qPrintable(QString::number(sinceCreation.elapsed())));
     QVERIFY(blank->width() != blankWidth);
 
-    auto *countdown = hub()->findChild<Label *>("Label6");
+    auto *countdown = windows->hub().findChild<Label *>("Label6");
     QTRY_VERIFY_WITH_TIMEOUT(countdown->text().startsWith(QStringLiteral("noch ")), 3000);
     QVERIFY2(QRegularExpression(QStringLiteral("^noch \\d+ Tage und \\d\\d:\\d\\d:\\d\\d h$"))
                  .match(countdown->text())
@@ -215,14 +218,14 @@ void HubTest::gameWindowRestoresTheNotedCursor()
     QFETCH(int, before);
     Screen::instance().setCursor(before);
     int during = before;
-    QTimer::singleShot(0, this, [&during] {
+    QTimer::singleShot(0, this, [&during, this] {
         during = Screen::instance().cursor();
-        reinterpret_cast<Form *>(SwatForm)->close();
+        openGame(*windows)->close();
     });
-    Trigger::click(Form1, "Image9");
+    Trigger::click(&windows->hub(), "Image9");
     QCOMPARE(during, int(crMalet));
     QCOMPARE(Screen::instance().cursor(), before);
-    QVERIFY(!SwatForm);
+    QVERIFY(!openGame(*windows));
     Screen::instance().setCursor(crDefault);
 }
 
@@ -260,11 +263,11 @@ void HubTest::neinStaysInsideItsArea()
 void HubTest::everyCloseOfTheFarewellDialogGivesRetry()
 {
     // The Ja cap, and the window system's close command.
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
         QTest::mouseClick(farewell()->findChild<Picture *>("Image1"), Qt::LeftButton, {}, QPoint(40, 40));
     });
     QCOMPARE(farewell()->showModal(), int(mrRetry));
-    QTimer::singleShot(0, this, [] { farewell()->close(); });
+    QTimer::singleShot(0, this, [this] { farewell()->close(); });
     QCOMPARE(farewell()->showModal(), int(mrRetry));
     QVERIFY(!farewell()->isVisible());
     QCOMPARE(farewell()->windowTitle(), QStringLiteral("Tschüss !!! Bis dann....."));
@@ -272,7 +275,7 @@ void HubTest::everyCloseOfTheFarewellDialogGivesRetry()
 
 void HubTest::enterAndEscapeDoNothingOnTheFarewellDialog()
 {
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
         QTest::keyClick(farewell(), Qt::Key_Return);
         QTest::keyClick(farewell(), Qt::Key_Escape);
         QTest::mouseClick(farewell()->findChild<Picture *>("Image2"), Qt::LeftButton, {}, QPoint(5, 5));
@@ -285,18 +288,18 @@ void HubTest::enterAndEscapeDoNothingOnTheFarewellDialog()
 
 void HubTest::closeRequestAsksTheFarewellDialogThenEnds()
 {
-    clickAt(hub(), {540, 300}); // the calculator stays open behind the dialog
+    clickAt(&windows->hub(), {540, 300}); // the calculator stays open behind the dialog
     bool dialogShown = false;
-    QTimer::singleShot(0, this, [&dialogShown] {
+    QTimer::singleShot(0, this, [&dialogShown, this] {
         dialogShown = farewell()->isVisible() && farewell()->isShownModally();
         // The hub takes no input while the dialog is up.
-        clickAt(hub(), {540, 300});
+        clickAt(&windows->hub(), {540, 300});
         QTest::mouseClick(farewell()->findChild<Picture *>("Image1"), Qt::LeftButton, {}, QPoint(40, 40));
     });
-    hub()->close();
+    windows->hub().close();
     QVERIFY(dialogShown);
     QVERIFY(Application::instance()->terminated());
-    QVERIFY(!hub()->isVisible());
+    QVERIFY(!windows->hub().isVisible());
 }
 
 int main(int argc, char **argv)

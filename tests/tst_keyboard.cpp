@@ -6,10 +6,10 @@
 #include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
+#include "controls/Contrast.h"
 #include "controls/Picture.h"
 #include "game/GameInfoBox.h"
 #include "game/GameOptionsDialog.h"
-#include "game/GameRegistry.h"
 #include "game/GameWindow.h"
 #include "platform/Application.h"
 #include "windows/CalculatorWindow.h"
@@ -35,31 +35,19 @@ QString focused()
     return widget ? widget->objectName() : QString();
 }
 
-double luminance(const QColor &colour)
+Picture *prop(const WindowSet &windows, const char *name)
 {
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-Picture *prop(const char *name)
-{
-    return Form1->findChild<Picture *>(QLatin1String(name));
+    return windows.hub().findChild<Picture *>(QLatin1String(name));
 }
 
 // The hub as freshly shown: the focus on the first prop, unmarked.
-void freshHub()
+void freshHub(const WindowSet &windows)
 {
-    hideAllButHub();
-    Form1->setAttribute(Qt::WA_KeyboardFocusChange, false);
-    prop("Image3")->setFocus(Qt::OtherFocusReason);
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    hideAllButHub(windows);
+    windows.hub().setAttribute(Qt::WA_KeyboardFocusChange, false);
+    prop(windows, "Image3")->setFocus(Qt::OtherFocusReason);
+    windows.hub().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.hub()));
 }
 
 } // namespace
@@ -67,6 +55,11 @@ void freshHub()
 class KeyboardTest : public QObject
 {
     Q_OBJECT
+
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+    // The farewell dialog with its controls.
+    Form *farewell() const { return farewellWithControls(*windows); }
 
 private slots:
     void initTestCase();
@@ -85,21 +78,21 @@ private slots:
 
 void KeyboardTest::initTestCase()
 {
-    createStartupForms();
-    Form1->showModeless();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    windows = &createStartupForms();
+    windows->hub().showModeless();
+    QVERIFY(QTest::qWaitForWindowActive(&windows->hub()));
 }
 
 void KeyboardTest::init()
 {
-    freshHub();
+    freshHub(*windows);
 }
 
 void KeyboardTest::hubStartsOnTheFirstPropUnmarked()
 {
     QCOMPARE(focused(), QStringLiteral("Image3"));
     // What a mouse user sees: the picture alone, no mark along its box.
-    Picture *first = prop("Image3");
+    Picture *first = prop(*windows, "Image3");
     const QImage shown = first->grab().toImage();
     const QColor highlight = first->palette().color(QPalette::Highlight);
     for (const QPoint at : {QPoint(2, 2), QPoint(first->width() / 2, 2), QPoint(2, first->height() / 2)})
@@ -149,18 +142,18 @@ void KeyboardTest::keysOpenWhatAClickOpens()
     QString opened;
     if (opens == QLatin1String("SwatForm")) {
         // The game runs modally until it is closed.
-        QTimer::singleShot(0, this, [&opened] {
-            QVERIFY(SwatForm);
-            opened = SwatForm->objectName();
-            SwatForm->close();
+        QTimer::singleShot(0, this, [&opened, this] {
+            QVERIFY(openGame(*windows));
+            opened = openGame(*windows)->objectName();
+            openGame(*windows)->close();
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     } else {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        const QStringList open = visibleWindows();
+        const QStringList open = visibleWindows(*windows);
         QCOMPARE(open.size(), 1);
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window != Form1 && window->inherits("Form"))
+            if (window->isVisible() && window != &windows->hub() && window->inherits("Form"))
                 opened = window->objectName();
     }
     QCOMPARE(opened, opens);
@@ -170,7 +163,7 @@ void KeyboardTest::focusMarkStandsOutAndAMouseClickLeavesTheFocus()
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(focused(), QStringLiteral("Image4"));
-    Picture *marked = prop("Image4");
+    Picture *marked = prop(*windows, "Image4");
     const QImage shown = marked->grab().toImage();
     const qreal ratio = shown.devicePixelRatio();
     const QColor highlight = marked->palette().color(QPalette::Highlight);
@@ -180,15 +173,15 @@ void KeyboardTest::focusMarkStandsOutAndAMouseClickLeavesTheFocus()
         QCOMPARE(QColor(shown.pixel((QPointF(at) * ratio).toPoint())), highlight);
     const QColor edge = shown.pixel((QPointF(marked->width() / 2, 0) * ratio).toPoint());
     QCOMPARE(QColor(shown.pixel((QPointF(marked->width() / 2, 3) * ratio).toPoint())), edge);
-    QVERIFY2(contrast(edge, highlight) >= 3.0, qPrintable(QString::number(contrast(edge, highlight))));
+    QVERIFY2(contrastRatio(edge, highlight) >= 3.0, qPrintable(QString::number(contrastRatio(edge, highlight))));
 
     // A click on another prop opens its window but leaves the focus where it was.
-    Picture *other = prop("Image8");
+    Picture *other = prop(*windows, "Image8");
     QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(other->width() / 2, other->height() / 2));
-    QVERIFY(Form7->isVisible());
-    Form7->hide();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(windows->map().isVisible());
+    windows->map().hide();
+    windows->hub().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows->hub()));
     QCOMPARE(focused(), QStringLiteral("Image4"));
     const QImage clicked = other->grab().toImage();
     QVERIFY(QColor(clicked.pixel((QPointF(other->width() / 2, 2) * ratio).toPoint())) != highlight);
@@ -198,11 +191,11 @@ void KeyboardTest::keyboardFocusShowsTheHint()
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), prop("Image4")->toolTip());
+    QCOMPARE(QToolTip::text(), prop(*windows, "Image4")->toolTip());
     QVERIFY(!QToolTip::text().isEmpty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(focused(), QStringLiteral("Image9"));
-    QTRY_COMPARE(QToolTip::text(), prop("Image9")->toolTip());
+    QTRY_COMPARE(QToolTip::text(), prop(*windows, "Image9")->toolTip());
 }
 
 void KeyboardTest::dialogsCloseOnEscape_data()
@@ -217,11 +210,11 @@ void KeyboardTest::dialogsCloseOnEscape()
 {
     QFETCH(QString, dialog);
     QFETCH(int, result);
-    Form *window = dialog == QLatin1String("AboutBox") ? static_cast<Form *>(AboutBox) : static_cast<Form *>(OptionsDlg);
+    Form *window = &windows->gameInfo();
     std::unique_ptr<GameWindow> game;
-    if (window == OptionsDlg) {
-        game = std::make_unique<GameWindow>(Form1);
-        SwatForm = game.get();
+    if (dialog == QLatin1String("OptionsDlg")) {
+        window = &windows->gameOptions();
+        game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     }
     bool shown = false;
     QTimer::singleShot(0, this, [&] {
@@ -231,8 +224,7 @@ void KeyboardTest::dialogsCloseOnEscape()
         if (window->modalResult() == mrNone)
             window->setModalResult(mrAbort);
     });
-    const int answer = window->showModal();
-    SwatForm = nullptr;
+    const int answer = game ? windows->gameOptions().showFor(game->game()) : window->showModal();
     QVERIFY(shown);
     QCOMPARE(answer, result);
     QVERIFY(!window->isVisible());
@@ -245,15 +237,15 @@ void KeyboardTest::farewellTakesJaByKeyboardAndIgnoresEscape()
     int answer = mrNone;
     bool escapeIgnored = false;
     QTimer::singleShot(0, this, [&] {
-        QVERIFY(QTest::qWaitForWindowActive(Form6));
+        QVERIFY(QTest::qWaitForWindowActive(&windows->farewell()));
         QCOMPARE(focused(), QStringLiteral("Image1"));
-        QTest::keyClick(Form6->focusWidget(), Qt::Key_Escape);
-        escapeIgnored = Form6->modalResult() == mrNone;
-        QTest::keyClick(Form6->focusWidget(), Qt::Key_Return);
-        if (Form6->modalResult() == mrNone)
-            Form6->setModalResult(mrAbort);
+        QTest::keyClick(windows->farewell().focusWidget(), Qt::Key_Escape);
+        escapeIgnored = windows->farewell().modalResult() == mrNone;
+        QTest::keyClick(windows->farewell().focusWidget(), Qt::Key_Return);
+        if (windows->farewell().modalResult() == mrNone)
+            windows->farewell().setModalResult(mrAbort);
     });
-    answer = Form6->showModal();
+    answer = windows->farewell().showModal();
     QVERIFY(escapeIgnored);
     QCOMPARE(answer, int(mrRetry));
 }
@@ -261,24 +253,24 @@ void KeyboardTest::farewellTakesJaByKeyboardAndIgnoresEscape()
 void KeyboardTest::otherWindowsKeepTheirTabOrder()
 {
     // The calculator: the amount, then its button.
-    Form5->showModeless();
-    QVERIFY(QTest::qWaitForWindowActive(Form5));
-    auto *amount = Form5->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    windows->calculator().showModeless();
+    QVERIFY(QTest::qWaitForWindowActive(&windows->calculator()));
+    auto *amount = windows->calculator().findChild<QLineEdit *>(QStringLiteral("Edit1"));
     amount->setFocus(Qt::TabFocusReason);
     QTest::keyClick(amount, Qt::Key_Tab);
     QCOMPARE(focused(), QStringLiteral("Button1"));
-    Form5->hide();
+    windows->calculator().hide();
     // The map: its print button takes the focus.
-    QVERIFY(Form7->findChild<QAbstractButton *>(QStringLiteral("Button1"))->focusPolicy() & Qt::TabFocus);
+    QVERIFY(windows->map().findChild<QAbstractButton *>(QStringLiteral("Button1"))->focusPolicy() & Qt::TabFocus);
     // The farewell dialog: "Ja" is reached with Tab, "Nein", which runs from the pointer, is not.
     farewell();
-    QVERIFY(Form6->findChild<Picture *>(QStringLiteral("Image1"))->focusPolicy() & Qt::TabFocus);
-    QCOMPARE(Form6->findChild<Picture *>(QStringLiteral("Image2"))->focusPolicy(), Qt::NoFocus);
+    QVERIFY(windows->farewell().findChild<Picture *>(QStringLiteral("Image1"))->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(windows->farewell().findChild<Picture *>(QStringLiteral("Image2"))->focusPolicy(), Qt::NoFocus);
     // Every picture that does something when clicked is a stop; those that only
     // show something never are.
-    std::unique_ptr<GameWindow> game = std::make_unique<GameWindow>(Form1);
+    std::unique_ptr<GameWindow> game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     game->ensureControls();
-    for (Form *window : {static_cast<Form *>(Form1), static_cast<Form *>(Form6), static_cast<Form *>(game.get())})
+    for (Form *window : {static_cast<Form *>(&windows->hub()), static_cast<Form *>(&windows->farewell()), static_cast<Form *>(game.get())})
         for (Picture *picture : window->findChildren<Picture *>())
             if (picture->window() == window)
                 QVERIFY2(picture->focusPolicy() == (picture->isClickable() ? Qt::TabFocus : Qt::NoFocus),

@@ -7,11 +7,10 @@
 // chunks held there as in use, and a long run fills that cache slowly.
 
 #include "support/Trigger.h"
+#include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "platform/Screen.h"
 #include "assets/AssetCatalogue.h"
 #include "windows/HubWindow.h"
@@ -82,6 +81,9 @@ class LeakTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+
 private slots:
     void initTestCase();
     void gameWindowOpenedPlayedAndClosed();
@@ -112,39 +114,39 @@ void LeakTest::initTestCase()
         if (!message.startsWith(QLatin1String("This plugin does not support ")))
             forward(type, context, message);
     });
-    createStartupForms();
-    Form1->setProperty("centred", true);
-    Form1->showModeless();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    windows = &createStartupForms();
+    windows->hub().setProperty("centred", true);
+    windows->hub().showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->hub()));
 }
 
 void LeakTest::gameWindowOpenedPlayedAndClosed()
 {
-    const int hubObjects = objectCount(Form1);
-    const qsizetype windows = QApplication::topLevelWidgets().size();
+    const int hubObjects = objectCount(&windows->hub());
+    const qsizetype topLevels = QApplication::topLevelWidgets().size();
     int played = 0;
     // One visit as the hub makes it: the window is created (registering the
     // hammer cursors anew), a game is started and ticked, a strike lands, and
     // the window is closed and destroyed.
     const auto visit = [&] {
-        QTimer::singleShot(0, Form1, [&] {
-            QVERIFY(SwatForm);
-            Trigger::choose(SwatForm, "New1");
+        QTimer::singleShot(0, &windows->hub(), [&] {
+            QVERIFY(openGame(*windows));
+            Trigger::choose(openGame(*windows), "New1");
             for (int tick = 0; tick < 30; ++tick)
-                Trigger::tick(SwatForm);
-            SwatForm->FormMouseDown(Qt::LeftButton, 60, 60);
-            SwatForm->FormMouseUp(Qt::LeftButton, 60, 60);
-            SwatForm->client()->repaint();
-            SwatForm->close();
+                Trigger::tick(openGame(*windows));
+            openGame(*windows)->pressOnSurface(Qt::LeftButton, 60, 60);
+            openGame(*windows)->releaseOnSurface(Qt::LeftButton, 60, 60);
+            openGame(*windows)->client()->repaint();
+            openGame(*windows)->close();
             ++played;
         });
-        Trigger::click(Form1, "Image9");
+        Trigger::click(&windows->hub(), "Image9");
     };
     const long long growth = growthOver(rounds, visit);
     QCOMPARE(played, rounds + 10);
-    QVERIFY(!SwatForm);
-    QCOMPARE(objectCount(Form1), hubObjects);
-    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    QVERIFY(!openGame(*windows));
+    QCOMPARE(objectCount(&windows->hub()), hubObjects);
+    QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
     QVERIFY(Screen::instance().isRegistered(crMalet) && Screen::instance().isRegistered(crMaletDown));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QVERIFY2(growth < allowedGrowth, qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(growth)));
@@ -152,24 +154,24 @@ void LeakTest::gameWindowOpenedPlayedAndClosed()
 
 void LeakTest::everyWindowShownAndHidden()
 {
-    QList<Form *> windows;
+    QList<Form *> forms;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *form = qobject_cast<Form *>(window))
-            windows << form;
-    QCOMPARE(windows.size(), 10);
+            forms << form;
+    QCOMPARE(forms.size(), 10);
     const qsizetype topLevels = QApplication::topLevelWidgets().size();
 
     const auto showAndHideAll = [&] {
-        for (Form *window : windows) {
-            if (window == Form1)
+        for (Form *window : forms) {
+            if (window == &windows->hub())
                 continue;
             window->showModeless();
             window->repaint();
             window->hide();
         }
         // The modal path too: the farewell dialog is shown and closed again.
-        QTimer::singleShot(0, Form1, [] { Form6->close(); });
-        Form6->showModal();
+        QTimer::singleShot(0, &windows->hub(), [this] { windows->farewell().close(); });
+        windows->farewell().showModal();
     };
     const long long growth = growthOver(rounds, showAndHideAll);
     QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);

@@ -1,11 +1,10 @@
 #include "support/ErrorBoxCatcher.h"
+#include "support/Trigger.h"
 
 #include "app/WindowSet.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
-#include "windows/WindowRegistry.h"
-#include "game/GameRegistry.h"
 #include "windows/HubWindow.h"
 #include "game/IntegerText.h"
 #include "game/GameWindow.h"
@@ -22,6 +21,12 @@ class OptionsTest : public QObject
 {
     Q_OBJECT
 
+    // The program's windows, made once for the whole test program.
+    WindowSet *windows = nullptr;
+
+public:
+    explicit OptionsTest(WindowSet &windows) : windows(&windows) {}
+
 private slots:
     void init();
     void cleanup();
@@ -36,21 +41,21 @@ private slots:
     void badGameTimeKeepsItButStoresTheRestAndCloses();
     void cancelStoresNothing();
     void settingsLastOnlyAsLongAsTheGameWindow();
+    void gameMenuShowsTheOptionsOfItsOwnGame();
 
 private:
     // Shows the dialog modally and runs the given steps while it is up.
     int showWith(std::function<void()> steps);
-    QSlider *slider(const char *name) const { return OptionsDlg->findChild<QSlider *>(name); }
-    QLineEdit *gameTimeSet() const { return OptionsDlg->findChild<QLineEdit *>("GameTimeSet"); }
-    QPushButton *button(const char *name) const { return OptionsDlg->findChild<QPushButton *>(name); }
+    QSlider *slider(const char *name) const { return windows->gameOptions().findChild<QSlider *>(name); }
+    QLineEdit *gameTimeSet() const { return windows->gameOptions().findChild<QLineEdit *>("GameTimeSet"); }
+    QPushButton *button(const char *name) const { return windows->gameOptions().findChild<QPushButton *>(name); }
 
     std::unique_ptr<GameWindow> game;
 };
 
 void OptionsTest::init()
 {
-    game = std::make_unique<GameWindow>(Form1);
-    SwatForm = game.get();
+    game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
 }
 
 void OptionsTest::cleanup()
@@ -60,8 +65,8 @@ void OptionsTest::cleanup()
 
 int OptionsTest::showWith(std::function<void()> steps)
 {
-    QTimer::singleShot(0, OptionsDlg, std::move(steps));
-    return OptionsDlg->showModal();
+    QTimer::singleShot(0, &windows->gameOptions(), std::move(steps));
+    return windows->gameOptions().showFor(game->game());
 }
 
 void OptionsTest::integerText_data()
@@ -124,7 +129,7 @@ void OptionsTest::showingFillsTheControlsFromTheSettings()
     QList<int> shown;
     const auto look = [this, &shown] {
         shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
-        OptionsDlg->close();
+        windows->gameOptions().close();
     };
     QCOMPARE(showWith(look), int(mrCancel));
     QCOMPARE(shown, (QList<int>{21, 20, 150}));
@@ -242,7 +247,7 @@ void OptionsTest::badGameTimeKeepsItButStoresTheRestAndCloses()
     QList<int> shown;
     showWith([this, &shown] {
         shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
-        QTest::keyClick(OptionsDlg, Qt::Key_Escape);
+        QTest::keyClick(&windows->gameOptions(), Qt::Key_Escape);
     });
     QCOMPARE(shown, (QList<int>{0, 5, 150}));
 }
@@ -251,8 +256,8 @@ void OptionsTest::cancelStoresNothing()
 {
     const std::vector<std::function<void()>> ways{
         [this] { QTest::mouseClick(button("CancelBtn"), Qt::LeftButton); },
-        [] { QTest::keyClick(OptionsDlg, Qt::Key_Escape); },
-        [] { OptionsDlg->close(); },
+        [this] { QTest::keyClick(&windows->gameOptions(), Qt::Key_Escape); },
+        [this] { windows->gameOptions().close(); },
     };
     for (const auto &leave : ways) {
         const int result = showWith([this, leave] {
@@ -277,21 +282,37 @@ void OptionsTest::settingsLastOnlyAsLongAsTheGameWindow()
     });
     QCOMPARE(game->game().GameTime(), 50);
 
-    game = std::make_unique<GameWindow>(Form1);
-    SwatForm = game.get();
+    game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     QList<int> shown;
     showWith([this, &shown] {
         shown = {slider("SpeedSet")->value(), slider("PopulationSet")->value(), gameTimeSet()->text().toInt()};
-        OptionsDlg->close();
+        windows->gameOptions().close();
     });
     QCOMPARE(shown, (QList<int>{21, 20, 150}));
+}
+
+void OptionsTest::gameMenuShowsTheOptionsOfItsOwnGame()
+{
+    // Two game windows: the menu of the second edits the second's game only.
+    auto other = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
+    other->game().setGameTime(40);
+    game->game().setGameTime(60);
+    int shownTime = 0;
+    QTimer::singleShot(0, &windows->gameOptions(), [this, &shownTime] {
+        shownTime = gameTimeSet()->text().toInt();
+        gameTimeSet()->setText(QStringLiteral("77"));
+        button("OKBtn")->click();
+    });
+    Trigger::choose(other.get(), "Options1");
+    QCOMPARE(shownTime, 40);
+    QCOMPARE(other->game().GameTime(), 77);
+    QCOMPARE(game->game().GameTime(), 60);
 }
 
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    createStartupForms();
-    OptionsTest test;
+    OptionsTest test(createStartupForms());
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,6 +1,6 @@
-// The layer over Qt where it can fail: start-up windows and the references the
-// registry keeps to them, windows whose controls cannot be built, and modal
-// displays that end by an error.
+// The layer over Qt where it can fail: start-up windows that go with their set,
+// windows whose controls cannot be built, modal displays that end by an error,
+// and the answer to the session's end.
 
 #include "support/ErrorBoxCatcher.h"
 
@@ -95,6 +95,58 @@ protected:
     }
 };
 
+// Two start-up windows as the program's window set holds them, the first the
+// main window; they go with the set, last made first.
+struct TwoWindows : StartupWindows
+{
+    explicit TwoWindows(bool failingMain) { first->failingBuilds = failingMain ? 1 : 0; }
+    Form *mainWindow() const override { return first.get(); }
+    std::unique_ptr<ControlsWindow> first = std::make_unique<ControlsWindow>();
+    std::unique_ptr<Window> second = std::make_unique<Window>();
+};
+
+// A session manager's request to end the session that notes what the program
+// asks of it, in order, in the shared log.
+struct NotingRequest : SessionEndRequest
+{
+    NotingRequest(QStringList &log, bool allowed) : log(log), allowed(allowed) {}
+    bool allowsInteraction() override
+    {
+        log << QStringLiteral("allowsInteraction");
+        return allowed;
+    }
+    void release() override { log << QStringLiteral("release"); }
+    void cancel() override { log << QStringLiteral("cancel"); }
+    QStringList &log;
+    const bool allowed;
+};
+
+// A main window whose close query notes itself in the log and agrees or not,
+// as the hub's does after its farewell dialog.
+class AskedMainWindow : public Form
+{
+public:
+    AskedMainWindow(QStringList &log, bool agrees) : log(log), agrees(agrees) { setCentralWidget(new QWidget(this)); }
+
+protected:
+    bool formCloseQuery() override
+    {
+        log << QStringLiteral("close query");
+        return agrees;
+    }
+
+private:
+    QStringList &log;
+    const bool agrees;
+};
+
+struct AskedWindows : StartupWindows
+{
+    AskedWindows(QStringList &log, bool agrees) : main(std::make_unique<AskedMainWindow>(log, agrees)) {}
+    Form *mainWindow() const override { return main.get(); }
+    std::unique_ptr<AskedMainWindow> main;
+};
+
 } // namespace
 
 class PlatformTest : public QObject
@@ -109,6 +161,9 @@ private slots:
     void failedBuildLeavesNothingAndIsTriedAgain();
     void failedCloseStepEndsTheModality_data();
     void failedCloseStepEndsTheModality();
+    // Last: its final case ends the application.
+    void sessionEndIsAnsweredInQtsOrder_data();
+    void sessionEndIsAnsweredInQtsOrder();
 };
 
 void PlatformTest::startupWindowsLeaveNoReferenceBehind_data()
@@ -126,23 +181,19 @@ void PlatformTest::startupWindowsLeaveNoReferenceBehind()
     QFETCH(QString, ending);
     QFETCH(QString, error);
     Application *app = Application::instance();
-    ControlsWindow *first = nullptr;
-    Window *second = nullptr;
     QPointer<Form> firstWindow;
     QPointer<Form> secondWindow;
     const auto createWindows = [&] {
-        app->createForm(first);
-        firstWindow = first;
-        first->failingBuilds = ending == QLatin1String("main window");
-        app->createForm(second);
-        secondWindow = second;
+        TwoWindows &made = app->adoptWindows(std::make_unique<TwoWindows>(ending == QLatin1String("main window")));
+        firstWindow = made.first.get();
+        secondWindow = made.second.get();
         if (ending == QLatin1String("creation"))
             throw AppError(QStringLiteral("Fenster fehlt"));
     };
     ErrorBoxCatcher catcher;
     if (ending == QLatin1String("end")) {
         createWindows();
-        QCOMPARE(app->mainForm(), first);
+        QCOMPARE(app->mainForm(), firstWindow.data());
         app->destroyForms();
     } else {
         // Should the program go on after all, it is ended rather than left waiting.
@@ -154,9 +205,8 @@ void PlatformTest::startupWindowsLeaveNoReferenceBehind()
         QCOMPARE(catcher.boxes.size(), 1);
         QCOMPARE(catcher.boxes[0].text, error);
     }
-    // The windows are gone, and so are the references to them.
+    // The windows are gone, and so is the main window.
     QVERIFY(!firstWindow && !secondWindow);
-    QVERIFY2(!first && !second, "a reference still points to a destroyed window");
     QCOMPARE(app->mainForm(), nullptr);
 }
 
@@ -291,6 +341,39 @@ void PlatformTest::failedCloseStepEndsTheModality()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.queries, 2);
     QCOMPARE(dialog.notifications, failInQuery ? 1 : 2);
+}
+
+void PlatformTest::sessionEndIsAnsweredInQtsOrder_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("agrees");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("no leave to interact: nothing shown, the session ends")
+        << false << true << QStringList{"allowsInteraction"} << false;
+    QTest::newRow("the main window stays open: the session goes on")
+        << true << false << QStringList{"allowsInteraction", "close query", "release", "cancel"} << false;
+    QTest::newRow("the main window closes: the program and the session end")
+        << true << true << QStringList{"allowsInteraction", "close query", "release"} << true;
+}
+
+void PlatformTest::sessionEndIsAnsweredInQtsOrder()
+{
+    QFETCH(bool, allowed);
+    QFETCH(bool, agrees);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, ends);
+    Application *app = Application::instance();
+    QVERIFY(!app->terminated());
+    QStringList log;
+    AskedWindows &windows = app->adoptWindows(std::make_unique<AskedWindows>(log, agrees));
+    windows.main->showModeless();
+    NotingRequest request(log, allowed);
+    app->answerSessionEnd(request);
+    QCOMPARE(log, asked);
+    QCOMPARE(app->terminated(), ends);
+    QCOMPARE(windows.main->isVisible(), !ends);
+    app->destroyForms();
 }
 
 int main(int argc, char **argv)

@@ -7,6 +7,7 @@
 #include "support/ErrorBoxCatcher.h"
 
 #include "platform/Application.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Screen.h"
 #include "printing/MapPrint.h"
 #include "windows/MapWindow.h"
@@ -47,12 +48,10 @@ int printedFiles()
     return int(QDir(state() + QStringLiteral("/pdf")).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
 }
 
-// The system error as the error box shows it: a "." is added after a last
-// character that comes after "." in character-code order.
+// The system error with the system's words for it, as the error box shows it.
 QString systemError(int code)
 {
-    const QString message = QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
-    return message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message;
+    return ErrorDisplay::errorText(systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code))));
 }
 
 // The misbehaving scheduler: the proxy on a socket of its own in front of the

@@ -8,6 +8,7 @@
 #include "support/OwnWorld.h"
 
 #include "platform/Application.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Screen.h"
 #include "printing/MapPrint.h"
 #include "windows/MapWindow.h"
@@ -120,9 +121,8 @@ void PrintLookupTest::silentNameServerIsGivenUpAtTheBound()
     qInfo("error box %lld ms after the click", elapsed);
     // The resolver asked the silent server, which is what the wait was for.
     QVERIFY(questionsAsked() > 0);
-    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Systemfehler.  Code: %1.\n%2.")
-                                        .arg(ETIMEDOUT)
-                                        .arg(QString::fromLocal8Bit(std::strerror(ETIMEDOUT))));
+    QCOMPARE(catcher.boxes[0].text,
+             ErrorDisplay::errorText(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
     // The time from the click also holds loading the printing module and, on a
     // busy machine, the threads' turns; a lookup left to the resolver's own
     // waits would take twice its 5 s time-out.

@@ -112,9 +112,14 @@ void StartupTest::commandLineOptionsChangeNothing()
 void StartupTest::failedWindowEndsTheProgramWithErrorBox()
 {
     ErrorBoxCatcher catcher;
-    Form *made = nullptr;
+    // A window set of one window, made before the failure.
+    struct OneWindow : StartupWindows
+    {
+        Form *mainWindow() const override { return window.get(); }
+        std::unique_ptr<Form> window = std::make_unique<Form>();
+    };
     const int status = Application::instance()->run([&] {
-        Application::instance()->createForm(made);
+        Application::instance()->adoptWindows(std::make_unique<OneWindow>());
         throw AppError(QStringLiteral("Ressource FridayWindow wurde nicht gefunden"));
     });
     QCOMPARE(status, 1);

@@ -11,7 +11,6 @@
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "windows/WindowRegistry.h"
 
 #include <QFontDatabase>
 #include <QScopeGuard>

@@ -19,7 +19,7 @@ CalculatorWindow::CalculatorWindow(QWidget *owner) : Form(owner), ui(new Ui::Cal
 void CalculatorWindow::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &CalculatorWindow::Button1Click);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &CalculatorWindow::calculateClicked);
     applyDesign();
     ui->Edit1->installEventFilter(this);
 }
@@ -38,7 +38,7 @@ void CalculatorWindow::Edit1KeyPress(char &Key)
         CheckAndCalculate();
 }
 
-void CalculatorWindow::Button1Click(Sender)
+void CalculatorWindow::calculateClicked()
 {
     CheckAndCalculate();
 }

@@ -30,7 +30,7 @@ protected:
     bool filterEvent(QObject *watched, QEvent *event);
 
 private:
-    void Button1Click(Sender);
+    void calculateClicked();
 
     Ui::CalculatorWindow *ui;
 };

@@ -23,8 +23,8 @@ FarewellDialog::FarewellDialog(QWidget *owner) : Form(owner), ui(new Ui::Farewel
 void FarewellDialog::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->Image1, &Picture::clicked, this, &FarewellDialog::Image1Click);
-    connectHandler(ui->Image2, &Picture::mouseMoved, this, &FarewellDialog::Image2MouseMove);
+    connectHandler(ui->Image1, &Picture::clicked, this, &FarewellDialog::sayYes);
+    connectHandler(ui->Image2, &Picture::mouseMoved, this, &FarewellDialog::dodgePointer);
     applyDesign();
     resize(460, 299);
 }
@@ -34,12 +34,12 @@ FarewellDialog::~FarewellDialog()
     delete ui;
 }
 
-void FarewellDialog::Image1Click(Sender)
+void FarewellDialog::sayYes()
 {
     close();
 }
 
-void FarewellDialog::Image2MouseMove(Sender, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
+void FarewellDialog::dodgePointer()
 {
     QWidget *nein = ui->Image2;
     const QRect area = ui->Panel1->geometry();

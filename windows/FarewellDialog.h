@@ -23,8 +23,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Image1Click(Sender);
-    void Image2MouseMove(Sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint position);
+    // "Ja" closes the dialog; "Nein" jumps away from the pointer.
+    void sayYes();
+    void dodgePointer();
 
     Ui::FarewellDialog *ui;
 };

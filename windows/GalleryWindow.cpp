@@ -8,15 +8,15 @@
 
 int GalleryIndex = 0;
 
-GalleryWindow::GalleryWindow(QWidget *owner) : Form(owner), ui(new Ui::GalleryWindow), Timer1(new QTimer(this))
+GalleryWindow::GalleryWindow(QWidget *owner) : Form(owner), ui(new Ui::GalleryWindow), slideClock(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form8"));
     useButtonFaceColour();
 
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(2000);
-    connectHandler(Timer1, &QTimer::timeout, this, &GalleryWindow::Timer1Timer);
-    Timer1->start();
+    slideClock->setObjectName(QStringLiteral("Timer1"));
+    slideClock->setInterval(2000);
+    connectHandler(slideClock, &QTimer::timeout, this, &GalleryWindow::showNextPhoto);
+    slideClock->start();
 }
 
 void GalleryWindow::createControls()
@@ -39,7 +39,7 @@ Picture *GalleryWindow::photo(int k)
     return photos[k - 1];
 }
 
-void GalleryWindow::Timer1Timer(Sender)
+void GalleryWindow::showNextPhoto()
 {
     GalleryIndex = nextGalleryIndex(GalleryIndex);
     // A gallery that has not been shown yet shows the photograph of the index

@@ -27,15 +27,14 @@ public:
     // Photograph k (1 to 10) in control Image(k+1).
     Picture *photo(int k);
 
-private:
-    void Timer1Timer(Sender);
-
 protected:
     void createControls() override;
 
 private:
+    // The slideshow's tick: the next photograph.
+    void showNextPhoto();
     void showPhotoOfIndex();
 
     Ui::GalleryWindow *ui;
-    QTimer *Timer1;
+    QTimer *slideClock;
 };

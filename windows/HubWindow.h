@@ -3,12 +3,15 @@
 #include "platform/Connect.h"
 #include "platform/Form.h"
 
+class HubDestinations;
+class Label;
+class Picture;
 class QTimer;
 namespace Ui {
 class HubWindow;
 }
 
-// The hub: a fixed composition of pictures on white. Its pictures open the other
+// The hub: a fixed composition of pictures on white. Its props open the other
 // windows, its link label the fair's homepage, and its countdown ticks every
 // second. Its close request asks the farewell dialog first.
 class HubWindow : public Form
@@ -16,24 +19,37 @@ class HubWindow : public Form
     Q_OBJECT
 
 public:
-    explicit HubWindow(QWidget *owner = nullptr);
+    // The windows it opens are reached through windows, which must outlive the hub.
+    explicit HubWindow(const HubDestinations &windows, QWidget *owner = nullptr);
     ~HubWindow() override;
 
 protected:
     bool formCloseQuery() override;
 
 private:
-    void Image3Click(Sender);
-    void Image4Click(Sender);
-    void Image5Click(Sender);
-    void Image6Click(Sender);
-    void Image7Click(Sender);
-    void Image8Click(Sender);
-    void Image9Click(Sender);
-    void Image10Click(Sender);
-    void Label3Click(Sender);
-    void Timer1Timer(Sender);
+    void openFriday();
+    void openSaturday();
+    void openSunday();
+    void openCalculator();
+    void openMap();
+    void openGallery();
+    // The game window lives exactly as long as its modal display.
+    void startGame();
+    void openHomepage();
+    void showCountdown();
 
+    const HubDestinations &windows;
     Ui::HubWindow *ui;
-    QTimer *Timer1;
+    // The props, by what they show; their object names are the layout's.
+    Picture *fridayMat;
+    Picture *secondFridayMat;
+    Picture *saturdayMat;
+    Picture *sundayMat;
+    Picture *beerBottle;
+    Picture *pocketComputer;
+    Picture *gameConsole;
+    Picture *camera;
+    Label *homepageLink;
+    Label *countdown;
+    QTimer *countdownClock;
 };

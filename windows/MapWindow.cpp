@@ -20,7 +20,7 @@ MapWindow::MapWindow(QWidget *owner) : Form(owner), ui(new Ui::MapWindow), print
 void MapWindow::createControls()
 {
     ui->setupUi(this);
-    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &MapWindow::Button1Click);
+    connectHandler(ui->Button1, &QAbstractButton::clicked, this, &MapWindow::printHandout);
     applyDesign();
 }
 
@@ -29,7 +29,7 @@ MapWindow::~MapWindow()
     delete ui;
 }
 
-void MapWindow::Button1Click(Sender)
+void MapWindow::printHandout()
 {
     // The hourglass comes once the document has begun; a document that cannot
     // begin leaves the cursor as it was. After it has begun, whatever happens,

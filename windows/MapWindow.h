@@ -24,7 +24,7 @@ protected:
     void createControls() override;
 
 private:
-    void Button1Click(Sender);
+    void printHandout();
 
     Ui::MapWindow *ui;
     std::unique_ptr<MapPrinter> printer;

@@ -1,36 +1,39 @@
 #pragma once
 
-#include "windows/FarewellDialog.h"
-#include "windows/HubWindow.h"
-#include "windows/WindowRegistry.h"
+#include "app/WindowSet.h"
+#include "game/GameWindow.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
 
-inline Form *hub() { return Form1; }
-
 // The farewell dialog with its controls, which it otherwise builds at its first show.
-inline Form *farewell()
+inline Form *farewellWithControls(const WindowSet &windows)
 {
-    Form6->ensureControls();
-    return Form6;
+    windows.farewell().ensureControls();
+    return &windows.farewell();
+}
+
+// The game window the hub shows, while it shows one.
+inline GameWindow *openGame(const WindowSet &windows)
+{
+    return windows.hub().findChild<GameWindow *>();
 }
 
 // The captions of the program's windows that are open besides the hub.
-inline QStringList visibleWindows()
+inline QStringList visibleWindows(const WindowSet &windows)
 {
     QStringList titles;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window != Form1 && window->inherits("Form"))
+        if (window->isVisible() && window != &windows.hub() && window->inherits("Form"))
             titles << window->windowTitle();
     return titles;
 }
 
 // Closes every window of the program but the hub.
-inline void hideAllButHub()
+inline void hideAllButHub(const WindowSet &windows)
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != Form1 && window->inherits("Form"))
+        if (window != &windows.hub() && window->inherits("Form"))
             window->hide();
 }

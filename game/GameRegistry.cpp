@@ -1,5 +1,0 @@
-#include "game/GameRegistry.h"
-
-GameInfoBox *AboutBox = nullptr;
-GameOptionsDialog *OptionsDlg = nullptr;
-GameWindow *SwatForm = nullptr;
