@@ -151,7 +151,7 @@ void PrintTest::withoutDefaultPrinterNothingIsPrinted()
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
     QVERIFY(printedFiles().isEmpty());
     Screen::instance().setCursor(crDefault);
 
@@ -170,7 +170,7 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     QTimer whilePrinting;
     connect(&whilePrinting, &QTimer::timeout, this, [&] {
         // Once the document has begun, the hourglass shows.
-        if (!MapPrinter::inProgress() || Screen::instance().cursor() != crHourGlass || cursorWhilePrinting != crDefault)
+        if (!form->printing() || Screen::instance().cursor() != crHourGlass || cursorWhilePrinting != crDefault)
             return;
         cursorWhilePrinting = Screen::instance().cursor();
         form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
@@ -178,14 +178,14 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     whilePrinting.start(0);
     // The click returns at once; the handout goes on while the windows answer.
     form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QVERIFY(MapPrinter::inProgress());
-    QTRY_VERIFY_WITH_TIMEOUT(!MapPrinter::inProgress(), 30000);
+    QVERIFY(form->printing());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printing(), 30000);
     whilePrinting.stop();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Druckvorgang läuft."));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
 
     // The job leaves the queue once cups-pdf has written its file.
     QTRY_VERIFY_WITH_TIMEOUT(!printedFiles().isEmpty()
@@ -287,7 +287,7 @@ void PrintTest::printerKeepsTheDefaultOfItsFirstUse()
 
     ErrorBoxCatcher catcher;
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!MapPrinter::inProgress(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printing(), 30000);
     QCOMPARE(catcher.boxes.size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(printedFiles().size() == 2
                                  && run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o")})
@@ -311,7 +311,7 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
     run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crDefault);
 }

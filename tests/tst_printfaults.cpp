@@ -180,7 +180,7 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(printButton(*form), Qt::LeftButton);
-    QVERIFY(MapPrinter::inProgress());
+    QVERIFY(form->printing());
     QVERIFY2(proxy.said(QStringLiteral("held %1").arg(operation)), qPrintable(proxy.output));
     const qint64 held = clock.elapsed();
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
@@ -199,7 +199,7 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     QVERIFY2(elapsed - held <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - held)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
 
     // The scheduler goes on: what it was holding never reaches it whole.
     proxy.letGo();
@@ -236,7 +236,7 @@ void PrintFaultTest::closedConnectionNamesItsCause()
     // broke under the request being written, or the peer reset it.
     QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
              qPrintable(catcher.boxes[0].text));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
     QTest::qWait(2000);
     QCOMPARE(printedFiles(), printedBefore);
     QVERIFY(lpstat({QStringLiteral("-o")}).trimmed().isEmpty());
