@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +23,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,9 +64,11 @@ QString systemError(int code)
 class Proxy
 {
 public:
-    explicit Proxy(const QString &mode) : socket(folder.path() + QStringLiteral("/proxy.sock"))
+    explicit Proxy(const QString &mode, const QStringList &options = {})
+        : socket(folder.path() + QStringLiteral("/proxy.sock"))
     {
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/cups_proxy"), {socket, schedulerSocket(), mode});
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/cups_proxy"),
+                      QStringList{socket, schedulerSocket(), mode} + options);
     }
     ~Proxy()
     {
@@ -85,6 +91,15 @@ public:
         return output.split(QLatin1Char('\n')).contains(line);
     }
     void letGo() { ::kill(pid_t(process.processId()), SIGUSR1); }
+    // How many lines the proxy has said that begin so.
+    int count(const QString &start)
+    {
+        said(QString(), 0);
+        int lines = 0;
+        for (const QString &line : output.split(QLatin1Char('\n')))
+            lines += line.startsWith(start);
+        return lines;
+    }
 
     QTemporaryDir folder;
     QString socket;
@@ -97,17 +112,80 @@ QPushButton *printButton(MapWindow &form)
     return form.findChild<QPushButton *>(QStringLiteral("Button1"));
 }
 
-// A child that clicks the print button and then runs until it is told to end.
+// A child that prints as often as it is told, each print once the last has
+// ended, and then runs until it is told to end.
 const char printUntilEndedArgument[] = "--print-until-ended";
 
-int printUntilEnded(int argc, char **argv)
+int printUntilEnded(int argc, char **argv, int prints)
 {
     Application app(argc, argv);
     MapWindow form;
     form.showModeless();
-    printButton(form)->click();
+    QTimer next;
+    QObject::connect(&next, &QTimer::timeout, &form, [&] {
+        if (!form.printing() && prints-- > 0)
+            printButton(form)->click();
+    });
+    next.start(20);
     return app.exec();
 }
+
+// The user the sign-in dialog names at first: the login name.
+QString loginName()
+{
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+// Answers the scheduler's sign-in question as told, once, and remembers what
+// the dialog showed.
+class SignInAnswerer : public QObject
+{
+public:
+    SignInAnswerer(QWidget *owner, const QString &password) : owner(owner), password(password)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { look(); });
+        timer.start(20);
+    }
+
+    int asked = 0;
+    QString userShown;
+    bool passwordHidden = false;
+    bool modalToTheMap = false;
+    QString accessibleNames;
+
+private:
+    void look()
+    {
+        auto *dialog = owner->findChild<QDialog *>(QStringLiteral("SignInDialog"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++asked;
+        auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("user"));
+        auto *secret = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
+        userShown = user->text();
+        passwordHidden = secret->echoMode() == QLineEdit::Password;
+        modalToTheMap = dialog->isModal() && dialog->windowModality() == Qt::WindowModal && dialog->parentWidget() == owner;
+        accessibleNames = user->accessibleName() + QLatin1Char('|') + secret->accessibleName();
+        QString wanted = QStringLiteral("OK");
+        if (password.isNull()) {
+            wanted = QStringLiteral("Abbrechen");
+        } else {
+            user->setText(QStringLiteral("kirmes"));
+            secret->setText(password);
+        }
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == wanted) {
+                button->click();
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("the sign-in dialog has no button %1").arg(wanted)));
+    }
+
+    QWidget *owner;
+    QString password;
+    QTimer timer;
+};
 
 } // namespace
 
@@ -123,7 +201,13 @@ private slots:
     void failedHandoutIsNeverPrinted();
     void closedConnectionNamesItsCause_data();
     void closedConnectionNamesItsCause();
+    void programEndsAtOnceWhileAHandoutHangs_data();
     void programEndsAtOnceWhileAHandoutHangs();
+    void everyPrintOfARunIsBounded_data();
+    void everyPrintOfARunIsBounded();
+    void signInIsAskedInAWindow_data();
+    void signInIsAskedInAWindow();
+    void errorWhileABoxIsUpIsShownAfterIt();
 
 private:
     std::unique_ptr<MapWindow> form;
@@ -242,18 +326,33 @@ void PrintFaultTest::closedConnectionNamesItsCause()
     QVERIFY(lpstat({QStringLiteral("-o")}).trimmed().isEmpty());
 }
 
+void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs_data()
+{
+    QTest::addColumn<QStringList>("proxyArguments");
+    QTest::addColumn<int>("prints");
+    QTest::addColumn<QString>("held");
+
+    QTest::newRow("first print, job held") << QStringList{QStringLiteral("hold")} << 1 << QStringLiteral("held 5");
+    // The first print goes through (three requests); the second's question hangs.
+    QTest::newRow("second print, question held")
+        << QStringList{QStringLiteral("hold-all"), QStringLiteral("4")} << 2 << QStringLiteral("held 11");
+}
+
 void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
 {
-    Proxy proxy(QStringLiteral("hold"));
+    QFETCH(QStringList, proxyArguments);
+    QFETCH(int, prints);
+    QFETCH(QString, held);
+    Proxy proxy(proxyArguments.first(), proxyArguments.mid(1));
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printUntilEndedArgument)});
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printUntilEndedArgument), QString::number(prints)});
     QVERIFY(child.waitForStarted());
-    QVERIFY2(proxy.said(QStringLiteral("held 5")), qPrintable(proxy.output));
+    QVERIFY2(proxy.said(held, 20000), qPrintable(proxy.output));
 
     // Ended as the desktop ends it at log-off.
     QElapsedTimer clock;
@@ -266,12 +365,161 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
     QVERIFY(proxy.said(QStringLiteral("dropped")));
+    // The handout of a first print that went through leaves the queue.
+    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+}
+
+
+void PrintFaultTest::everyPrintOfARunIsBounded_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("line");
+
+    // The first print of a map window asks for the default printer (request 1)
+    // and hands the job over (2 and 3); the second asks for that printer by
+    // name (request 4, Get-Printer-Attributes, 11) and takes the same bounds.
+    QTest::newRow("first print, scheduler silent") << QStringLiteral("hold-all") << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385");
+    QTest::newRow("second print, scheduler silent") << QStringLiteral("hold-all") << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11");
+    QTest::newRow("first print, scheduler busy") << QStringLiteral("busy") << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385");
+    QTest::newRow("second print, scheduler busy") << QStringLiteral("busy") << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11");
+    QTest::newRow("second print, job busy") << QStringLiteral("busy") << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5");
+    // Busy for a moment: asked again, and the handout comes out.
+    QTest::newRow("busy twice, then printed") << QStringLiteral("busy") << 1 << 2 << 0 << QStringLiteral("busy 16385");
+}
+
+void PrintFaultTest::everyPrintOfARunIsBounded()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, from);
+    QFETCH(int, times);
+    QFETCH(int, error);
+    QFETCH(QString, line);
+    Proxy proxy(mode, {QString::number(from), QString::number(times)});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    // A map window of its own: its printer has not printed yet in this run.
+    MapWindow map;
+    map.showModeless();
+    ErrorBoxCatcher catcher;
+    int printedBefore = printedFiles();
+    if (from > 1) {
+        QTest::mouseClick(printButton(map), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
+        QCOMPARE(catcher.boxes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        printedBefore = printedFiles();
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(proxy.count(line) >= 1, qPrintable(proxy.output));
+    if (error == 0) {
+        QCOMPARE(catcher.boxes.size(), 0);
+        QCOMPARE(proxy.count(QStringLiteral("busy")), times);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        return;
+    }
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    qInfo("%s: error box %lld ms after the click", QTest::currentDataTag(), elapsed);
+    QCOMPARE(catcher.boxes[0].text, systemError(error));
+    QVERIFY2(elapsed <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed)));
+    // A busy scheduler was asked again, more than once, within the bound.
+    if (mode == QLatin1String("busy"))
+        QVERIFY2(proxy.count(QStringLiteral("busy")) >= 3, qPrintable(proxy.output));
+    QCOMPARE(Screen::instance().cursor(), int(crDefault));
+    QTest::qWait(500);
+    QCOMPARE(printedFiles(), printedBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
+}
+
+void PrintFaultTest::signInIsAskedInAWindow_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("printed");
+
+    QTest::newRow("Abbrechen") << QString() << false;
+    QTest::newRow("wrong password") << QStringLiteral("falsch") << false;
+    QTest::newRow("right password") << QStringLiteral("geheim") << true;
+}
+
+void PrintFaultTest::signInIsAskedInAWindow()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, printed);
+    // Every request without the sign-in kirmes:geheim gets 401.
+    Proxy proxy(QStringLiteral("sign-in"), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    MapWindow map;
+    map.showModeless();
+    const int printedBefore = printedFiles();
+    ErrorBoxCatcher catcher;
+    SignInAnswerer answerer(&map, password);
+
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 20000);
+    QCOMPARE(answerer.asked, 1);
+    QCOMPARE(answerer.userShown, loginName());
+    QVERIFY(answerer.passwordHidden);
+    QVERIFY(answerer.modalToTheMap);
+    QCOMPARE(answerer.accessibleNames, QStringLiteral("Benutzername|Kennwort"));
+    if (printed) {
+        QCOMPARE(catcher.boxes.size(), 0);
+        QVERIFY2(proxy.count(QStringLiteral("signed in 5")) == 1 && proxy.count(QStringLiteral("signed in 6")) == 1,
+                 qPrintable(proxy.output));
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        return;
+    }
+    // The scheduler refused the sign-in: the box says so in the system's words.
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, systemError(EACCES));
+    // Asked once with nothing, once more with what was typed, if anything.
+    QCOMPARE(proxy.count(QStringLiteral("asked")), password.isNull() ? 1 : 2);
+    QCOMPARE(printedFiles(), printedBefore);
+}
+
+void PrintFaultTest::errorWhileABoxIsUpIsShownAfterIt()
+{
+    // The question of the first click hangs; the second click's "Druckvorgang
+    // läuft" box is up when the first handout fails.
+    Proxy proxy(QStringLiteral("hold-all"));
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    QStringList shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (!box || !box->isVisible())
+                continue;
+            // The first box stays up until the handout has failed behind it.
+            if (shown.isEmpty() && form->printing())
+                continue;
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(printButton(*form), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(proxy.count(QStringLiteral("held")) == 1, 10000);
+    QTest::mouseClick(printButton(*form), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Druckvorgang läuft."), systemError(ETIMEDOUT)}));
 }
 
 int main(int argc, char *argv[])
 {
-    if (argc == 2 && std::strcmp(argv[1], printUntilEndedArgument) == 0)
-        return printUntilEnded(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], printUntilEndedArgument) == 0)
+        return printUntilEnded(argc, argv, std::atoi(argv[2]));
     // Qt's printing and libcups talk to the private scheduler only; a user's own
     // default printer settings do not count.
     if (!state().isEmpty()) {
