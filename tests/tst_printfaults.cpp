@@ -130,6 +130,43 @@ int printUntilEnded(int argc, char **argv, int prints)
     return app.exec();
 }
 
+// A child on a terminal (its standard input and error a terminal, as when the
+// program is started from one) whose print is asked for a sign-in, which it
+// declines in the dialog.
+const char signInOnTerminalArgument[] = "--sign-in-on-terminal";
+
+int signInOnTerminal(int argc, char **argv)
+{
+    if (!::isatty(0) || !::isatty(2)) {
+        std::fprintf(stderr, "the child is not on a terminal\n");
+        return 30;
+    }
+    Application app(argc, argv);
+    MapWindow form;
+    form.showModeless();
+    ErrorBoxCatcher catcher;
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &form, [&] {
+        auto *dialog = form.findChild<QDialog *>(QStringLiteral("SignInDialog"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++asked;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Abbrechen"))
+                button->click();
+    });
+    answer.start(20);
+    printButton(form)->click();
+    for (int waited = 0; waited < 1000 && (form.printing() || catcher.boxes.isEmpty()); ++waited)
+        QTest::qWait(20);
+    if (asked != 1)
+        return 31;
+    if (catcher.boxes.size() != 1 || catcher.boxes[0].text != systemError(EACCES))
+        return 32;
+    return 0;
+}
+
 // The user the sign-in dialog names at first: the login name.
 QString loginName()
 {
@@ -208,6 +245,7 @@ private slots:
     void signInIsAskedInAWindow_data();
     void signInIsAskedInAWindow();
     void errorWhileABoxIsUpIsShownAfterIt();
+    void signInNeverPromptsOnTheTerminal();
 
 private:
     std::unique_ptr<MapWindow> form;
@@ -516,8 +554,44 @@ void PrintFaultTest::errorWhileABoxIsUpIsShownAfterIt()
     QCOMPARE(shown, (QStringList{QStringLiteral("Druckvorgang läuft."), systemError(ETIMEDOUT)}));
 }
 
+void PrintFaultTest::signInNeverPromptsOnTheTerminal()
+{
+    Proxy proxy(QStringLiteral("sign-in"), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    // script(1) runs the child on a terminal of its own and writes all that
+    // appears on it (a password prompt included) to its standard output.
+    QProcess terminal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
+    terminal.setProcessEnvironment(environment);
+    terminal.setProcessChannelMode(QProcess::MergedChannels);
+    terminal.setStandardInputFile(QProcess::nullDevice());
+    const QString command = QStringLiteral("'%1' %2").arg(QCoreApplication::applicationFilePath(), QLatin1String(signInOnTerminalArgument));
+    terminal.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QVERIFY2(terminal.waitForStarted(), qPrintable(terminal.errorString()));
+    const bool ended = terminal.waitForFinished(30000);
+    const QString shown = QString::fromLocal8Bit(terminal.readAll());
+    if (!ended) {
+        terminal.kill();
+        terminal.waitForFinished(5000);
+    }
+    // libcups' own question, "Password for ..." or "Passwort für ...".
+    QVERIFY2(!shown.contains(QLatin1String("assw")), qPrintable(QStringLiteral("a password was asked on the terminal:\n") + shown));
+    QVERIFY2(ended, qPrintable(QStringLiteral("the child on a terminal did not end within 30 seconds:\n") + shown));
+    switch (terminal.exitCode()) {
+    case 30: QFAIL("the child was not on a terminal");
+    case 31: QFAIL(qPrintable(QStringLiteral("the child was not asked once in the sign-in dialog:\n") + shown));
+    case 32: QFAIL(qPrintable(QStringLiteral("the child did not show the refused sign-in:\n") + shown));
+    default: break;
+    }
+    QCOMPARE(terminal.exitCode(), 0);
+    QTRY_COMPARE(proxy.count(QStringLiteral("asked")), 1);
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], signInOnTerminalArgument) == 0)
+        return signInOnTerminal(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], printUntilEndedArgument) == 0)
         return printUntilEnded(argc, argv, std::atoi(argv[2]));
     // Qt's printing and libcups talk to the private scheduler only; a user's own
