@@ -245,6 +245,8 @@ private slots:
     void signInIsAskedInAWindow_data();
     void signInIsAskedInAWindow();
     void errorWhileABoxIsUpIsShownAfterIt();
+    void refusedReconnectLeavesTheTrueCause_data();
+    void refusedReconnectLeavesTheTrueCause();
     void signInNeverPromptsOnTheTerminal();
 
 private:
@@ -374,6 +376,10 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs_data()
     // The first print goes through (three requests); the second's question hangs.
     QTest::newRow("second print, question held")
         << QStringList{QStringLiteral("hold-all"), QStringLiteral("4")} << 2 << QStringLiteral("held 11");
+    // The user has not answered the sign-in dialog yet.
+    QTest::newRow("sign-in dialog up")
+        << QStringList{QStringLiteral("sign-in"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")} << 1
+        << QStringLiteral("asked 16385");
 }
 
 void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
@@ -402,7 +408,8 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     QVERIFY2(ended, "the program did not end within 10 seconds");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY(proxy.said(QStringLiteral("dropped")));
+    if (held.startsWith(QLatin1String("held")))
+        QVERIFY(proxy.said(QStringLiteral("dropped")));
     // The handout of a first print that went through leaves the queue.
     QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
 }
@@ -421,6 +428,10 @@ void PrintFaultTest::everyPrintOfARunIsBounded_data()
     // name (request 4, Get-Printer-Attributes, 11) and takes the same bounds.
     QTest::newRow("first print, scheduler silent") << QStringLiteral("hold-all") << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385");
     QTest::newRow("second print, scheduler silent") << QStringLiteral("hold-all") << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11");
+    QTest::newRow("first print, job held") << QStringLiteral("hold-all") << 2 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
+    QTest::newRow("second print, job held") << QStringLiteral("hold-all") << 5 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
+    QTest::newRow("first print, document held") << QStringLiteral("hold-all") << 3 << 0 << int(ETIMEDOUT) << QStringLiteral("held 6");
+    QTest::newRow("second print, document held") << QStringLiteral("hold-all") << 6 << 0 << int(ETIMEDOUT) << QStringLiteral("held 6");
     QTest::newRow("first print, scheduler busy") << QStringLiteral("busy") << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385");
     QTest::newRow("second print, scheduler busy") << QStringLiteral("busy") << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11");
     QTest::newRow("second print, job busy") << QStringLiteral("busy") << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5");
@@ -552,6 +563,52 @@ void PrintFaultTest::errorWhileABoxIsUpIsShownAfterIt()
     QTest::mouseClick(printButton(*form), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
     QCOMPARE(shown, (QStringList{QStringLiteral("Druckvorgang läuft."), systemError(ETIMEDOUT)}));
+}
+
+void PrintFaultTest::refusedReconnectLeavesTheTrueCause_data()
+{
+    QTest::addColumn<int>("from");
+
+    // The connection closes as the document begins, and the scheduler takes no
+    // further connection, so that cancelling the job is refused.
+    QTest::newRow("first print") << 3;
+    QTest::newRow("second print") << 6;
+}
+
+void PrintFaultTest::refusedReconnectLeavesTheTrueCause()
+{
+    QFETCH(int, from);
+    Proxy proxy(QStringLiteral("close-from"), {QString::number(from)});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    // The job the refused cancel leaves behind goes, so that the next test finds an empty queue.
+    auto cancelLeftJobs = qScopeGuard([] {
+        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-h"), schedulerSocket(), QStringLiteral("-a")});
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
+    });
+    MapWindow map;
+    map.showModeless();
+    ErrorBoxCatcher catcher;
+    int printedBefore = printedFiles();
+    if (from > 3) {
+        QTest::mouseClick(printButton(map), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
+        QCOMPARE(catcher.boxes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        printedBefore = printedFiles();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
+    qInfo("%s: error box %lld ms after the click", QTest::currentDataTag(), clock.elapsed());
+    QVERIFY2(proxy.said(QStringLiteral("closed"), 0), qPrintable(proxy.output));
+    // The box names the closed connection, not the refusal that came after it.
+    QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
+             qPrintable(catcher.boxes[0].text));
+    QVERIFY(clock.elapsed() <= MapPrinter::stepWaitMs + 500);
+    QTest::qWait(1000);
+    QCOMPARE(printedFiles(), printedBefore);
 }
 
 void PrintFaultTest::signInNeverPromptsOnTheTerminal()
