@@ -37,6 +37,7 @@
 #include "printing/PrintSystem.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -347,6 +348,31 @@ bool schedulerNamed()
     return server != "localhost" && server != "/run/cups/cups.sock";
 }
 
+// The user's own choice of default printer, as lp and lpr find it: LPDEST,
+// PRINTER (but not the placeholder "lp"), then the Default line of the user's
+// lpoptions file, then the system's. Empty when the user chose none, and the
+// scheduler's default printer counts.
+QString userDefaultPrinter()
+{
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        const QString named = qEnvironmentVariable(variable);
+        if (!named.isEmpty() && !(std::strcmp(variable, "PRINTER") == 0 && named == QLatin1String("lp")))
+            return named;
+    }
+    const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+    for (const QString &path : {qEnvironmentVariable("HOME") + QStringLiteral("/.cups/lpoptions"), serverRoot + QStringLiteral("/lpoptions")}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QList<QByteArray> words = file.readLine().simplified().split(' ');
+            if (words.size() >= 2 && words[0].compare("Default", Qt::CaseInsensitive) == 0)
+                return QString::fromLocal8Bit(words[1]);
+        }
+    }
+    return QString();
+}
+
 // The printer's default page: its size and printable area, from the printer's
 // default media collection, or else from the name of its default media. A
 // printer that names neither gets the whole of an A4 sheet.
@@ -606,9 +632,10 @@ public:
 
         // The question: the printer by its name, or the scheduler's default;
         // whether it takes jobs, its default page.
-        const qsizetype slash = handout.printer.indexOf(QLatin1Char('/'));
-        QByteArray name = handout.printer.left(slash).toLocal8Bit();
-        const QString instance = slash < 0 ? QString() : handout.printer.mid(slash + 1);
+        const QString wantedPrinter = handout.printer.isEmpty() ? userDefaultPrinter() : handout.printer;
+        const qsizetype slash = wantedPrinter.indexOf(QLatin1Char('/'));
+        QByteArray name = wantedPrinter.left(slash).toLocal8Bit();
+        const QString instance = slash < 0 ? QString() : wantedPrinter.mid(slash + 1);
         session.printerName = name;
         static const char *const wanted[] = {"printer-name", "printer-is-accepting-jobs", "media-default",
                                              "media-col-default"};

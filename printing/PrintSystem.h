@@ -26,7 +26,8 @@ struct SignIn
 struct Handout
 {
     // The printer to print on (a CUPS name, an instance after a slash), or empty
-    // for the scheduler's default printer.
+    // for the default printer: the user's own choice (LPDEST, PRINTER,
+    // lpoptions) where there is one, else the scheduler's.
     QString printer;
     // The longest each step with the scheduler may take: the name lookup, the
     // connection, each question, creating the job, sending the document and

@@ -121,6 +121,8 @@ private slots:
     void handoutIsPrintedOnTheDefaultPrinter();
     void printerKeepsTheDefaultOfItsFirstUse();
     void queueThatRefusesJobsIsAnInvalidPrinter();
+    void usersOwnDefaultPrinterCounts_data();
+    void usersOwnDefaultPrinterCounts();
 
 private:
     std::unique_ptr<MapWindow> form;
@@ -314,6 +316,48 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     QVERIFY(!form->printing());
     run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crDefault);
+}
+
+void PrintTest::usersOwnDefaultPrinterCounts_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("lpoptions");
+
+    QTest::newRow("LPDEST") << QByteArray("LPDEST") << QByteArray();
+    QTest::newRow("PRINTER") << QByteArray("PRINTER") << QByteArray();
+    QTest::newRow("lpoptions") << QByteArray() << QByteArray("Dest Kirmes-PDF\nDefault Gibt-es-nicht/Kopie\n");
+}
+
+// The user's own default printer (as lp finds it) comes before the scheduler's:
+// one the scheduler does not know is an invalid printer, never a fallback.
+void PrintTest::usersOwnDefaultPrinterCounts()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, lpoptions);
+    const QString folder = state() + QStringLiteral("/.cups");
+    auto restore = qScopeGuard([&] {
+        if (!variable.isEmpty())
+            qunsetenv(variable.constData());
+        QDir(folder).removeRecursively();
+    });
+    if (!variable.isEmpty())
+        qputenv(variable.constData(), "Gibt-es-nicht");
+    if (!lpoptions.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/lpoptions"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lpoptions);
+    }
+    // A map window of its own, bound to no printer yet.
+    MapWindow map;
+    map.showModeless();
+    const qsizetype printedBefore = printedFiles().size();
+    ErrorBoxCatcher catcher;
+    map.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
+    QVERIFY(!map.printing());
+    QCOMPARE(printedFiles().size(), printedBefore);
 }
 
 int main(int argc, char *argv[])
