@@ -313,8 +313,10 @@ struct Connection
                     return true;
                 }
                 // The scheduler took the module's attempt but not libcups' one,
-                // or the TLS handshake failed: the reason is this attempt's.
-                error = wait.timedOut ? ETIMEDOUT : (httpError(http) ? httpError(http) : ECONNRESET);
+                // or the TLS handshake failed: the reason is this attempt's. A
+                // connect that did not complete within its slice timed out.
+                const int reason = httpError(http);
+                error = wait.timedOut || reason == 0 || reason == EINPROGRESS || reason == EAGAIN ? ETIMEDOUT : reason;
             }
             close();
             if (wait.over())
@@ -474,6 +476,9 @@ public:
             if (httpPost(http, resource.constData()) == 0 && writeRequest(http, request) && writeDocument(http, document))
                 while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE && !wait.over()) {
                 }
+            // No answer within the step.
+            if (status == HTTP_STATUS_CONTINUE)
+                status = HTTP_STATUS_ERROR;
             if (status == HTTP_STATUS_OK) {
                 ipp_t *answer = ippNew();
                 ipp_state_t state;

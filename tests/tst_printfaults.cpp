@@ -417,30 +417,36 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
 
 void PrintFaultTest::everyPrintOfARunIsBounded_data()
 {
+    QTest::addColumn<int>("printsBefore");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("times");
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("line");
 
-    // The first print of a map window asks for the default printer (request 1)
-    // and hands the job over (2 and 3); the second asks for that printer by
-    // name (request 4, Get-Printer-Attributes, 11) and takes the same bounds.
-    QTest::newRow("first print, scheduler silent") << QStringLiteral("hold-all") << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385");
-    QTest::newRow("second print, scheduler silent") << QStringLiteral("hold-all") << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11");
-    QTest::newRow("first print, job held") << QStringLiteral("hold-all") << 2 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
-    QTest::newRow("second print, job held") << QStringLiteral("hold-all") << 5 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
-    QTest::newRow("first print, document held") << QStringLiteral("hold-all") << 3 << 0 << int(ETIMEDOUT) << QStringLiteral("held 6");
-    QTest::newRow("second print, document held") << QStringLiteral("hold-all") << 6 << 0 << int(ETIMEDOUT) << QStringLiteral("held 6");
-    QTest::newRow("first print, scheduler busy") << QStringLiteral("busy") << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385");
-    QTest::newRow("second print, scheduler busy") << QStringLiteral("busy") << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11");
-    QTest::newRow("second print, job busy") << QStringLiteral("busy") << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5");
+    // The first print of a map window asks for the default printer (request 1,
+    // CUPS-Get-Default, 16385) and hands the job over (2 and 3); the second
+    // asks for that printer by name (request 4, Get-Printer-Attributes, 11)
+    // and hands its job over (5 and 6), within the same bounds.
+    const QString hold = QStringLiteral("hold-all");
+    const QString busy = QStringLiteral("busy");
+    QTest::newRow("first print, scheduler silent") << 0 << hold << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385");
+    QTest::newRow("second print, scheduler silent") << 1 << hold << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11");
+    QTest::newRow("first print, job held") << 0 << hold << 2 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
+    QTest::newRow("second print, job held") << 1 << hold << 5 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
+    // Only the document is held: the job is cancelled.
+    QTest::newRow("first print, document held") << 0 << hold << 3 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6");
+    QTest::newRow("second print, document held") << 1 << hold << 6 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6");
+    QTest::newRow("first print, scheduler busy") << 0 << busy << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385");
+    QTest::newRow("second print, scheduler busy") << 1 << busy << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11");
+    QTest::newRow("second print, job busy") << 1 << busy << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5");
     // Busy for a moment: asked again, and the handout comes out.
-    QTest::newRow("busy twice, then printed") << QStringLiteral("busy") << 1 << 2 << 0 << QStringLiteral("busy 16385");
+    QTest::newRow("busy twice, then printed") << 0 << busy << 1 << 2 << 0 << QStringLiteral("busy 16385");
 }
 
 void PrintFaultTest::everyPrintOfARunIsBounded()
 {
+    QFETCH(int, printsBefore);
     QFETCH(QString, mode);
     QFETCH(int, from);
     QFETCH(int, times);
@@ -454,7 +460,7 @@ void PrintFaultTest::everyPrintOfARunIsBounded()
     map.showModeless();
     ErrorBoxCatcher catcher;
     int printedBefore = printedFiles();
-    if (from > 1) {
+    if (printsBefore > 0) {
         QTest::mouseClick(printButton(map), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
         QCOMPARE(catcher.boxes.size(), 0);

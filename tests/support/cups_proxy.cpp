@@ -15,7 +15,7 @@
 //
 // and for any operation, questions included, from the FROM-th request on
 // (counted over all connections from 1):
-//   hold-all             holds the request
+//   hold-all             holds the request, TIMES requests (0: every one)
 //   busy                 answers "server-error-busy" instead of passing it on,
 //                        TIMES times (0: every time)
 //   sign-in              answers 401 (Basic) to a request whose Authorization
@@ -266,7 +266,7 @@ struct Link
                 } else if (mode == "sign-in" && signedIn) {
                     say("signed in " + std::to_string(operation));
                 }
-                if (mode == "hold-all" && number >= from) {
+                if (mode == "hold-all" && number >= from && (times == 0 || number < from + times)) {
                     held = true;
                     say("held " + std::to_string(operation));
                     return true;
