@@ -61,8 +61,9 @@ int from = 1;
 int times = 0;
 int answeredBusy = 0;
 std::string credentials;
-// Set once close-from has closed a connection: the listener goes.
-bool refuseConnections = false;
+// The listening socket; closed by close-from before it closes a connection,
+// so that the client's next connection is refused.
+int listening = -1;
 
 // RFC 4648 base64, for the Authorization the sign-in mode expects.
 std::string base64(const std::string &in)
@@ -207,7 +208,10 @@ struct Link
                 const std::string header = pending.substr(0, end + 4);
                 number = ++requestsBegun;
                 if (mode == "close-from" && number >= from) {
-                    refuseConnections = true;
+                    // The socket file stays: a client that connects is refused.
+                    if (listening >= 0)
+                        ::close(listening);
+                    listening = -1;
                     say("closed");
                     return false;
                 }
@@ -367,13 +371,8 @@ int main(int argc, char **argv)
     say("ready");
 
     std::list<Link> links;
-    int listening = listener;
+    listening = listener;
     for (;;) {
-        if (refuseConnections && listening >= 0) {
-            // The socket file stays: a client that connects is refused.
-            ::close(listening);
-            listening = -1;
-        }
         if (letGo) {
             letGo = 0;
             mode = "pass";
