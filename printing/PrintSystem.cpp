@@ -490,7 +490,10 @@ public:
                     connection.close();
                     return nullptr;
                 }
-                connection.reusable = httpGetState(http) == HTTP_STATE_WAITING;
+                // A scheduler that closes after its answer gets the next request
+                // on a fresh connection.
+                const char *after = httpGetField(http, HTTP_FIELD_CONNECTION);
+                connection.reusable = httpGetState(http) == HTTP_STATE_WAITING && !(after && strcasecmp(after, "close") == 0);
                 if (ippGetStatusCode(answer) != IPP_STATUS_ERROR_BUSY)
                     return answer;
                 ippDelete(answer);

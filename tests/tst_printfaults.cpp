@@ -532,6 +532,13 @@ void PrintFaultTest::signInIsAskedInAWindow()
                  qPrintable(proxy.output));
         QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        // Nothing of the sign-in is kept: the next print asks again.
+        QTest::mouseClick(printButton(map), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 20000);
+        QCOMPARE(answerer.asked, 2);
+        QCOMPARE(catcher.boxes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
         return;
     }
     // The scheduler refused the sign-in: the box says so in the system's words.
