@@ -1,8 +1,10 @@
 // The handout against a scheduler that misbehaves: a proxy (support/cups_proxy)
-// in front of the private CUPS scheduler of the print tests holds the job, stalls
-// the upload or closes the connection. Each time the error box names the cause
-// within a step's bound while the windows answer, and nothing of the failed
-// handout is printed later, when the scheduler goes on again.
+// in front of the private CUPS scheduler of the print tests holds a question,
+// the job or the document, stalls the upload, answers busy, asks for a sign-in
+// or closes the connection, on the first or on a later print of the run. Each
+// time the error box names the cause within a step's bound while the windows
+// answer, nothing of the failed handout is printed later, and the program ends
+// at once when it is closed meanwhile.
 
 #include "support/ErrorBoxCatcher.h"
 
@@ -10,10 +12,12 @@
 #include "platform/Screen.h"
 #include "printing/MapPrint.h"
 #include "windows/MapWindow.h"
+#include "app/WindowSet.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +134,49 @@ int printUntilEnded(int argc, char **argv, int prints)
     return app.exec();
 }
 
+// A child that runs as the program does, with its hub: it prints from the map
+// window as often as it is told, each print once the last has ended, and when
+// a line comes on its standard input, closes the hub and leaves the farewell
+// dialog through Ja.
+const char printThenJaArgument[] = "--print-then-ja";
+
+int printThenJa(int argc, char **argv, int prints)
+{
+    Application app(argc, argv);
+    MapWindow *map = nullptr;
+    QTimer steps;
+    QSocketNotifier told(0, QSocketNotifier::Read);
+    bool closing = false;
+    bool answeredJa = false;
+    QObject::connect(&told, &QSocketNotifier::activated, &app, [&] {
+        told.setEnabled(false);
+        closing = true;
+        Application::instance()->mainForm()->close();
+    });
+    QObject::connect(&steps, &QTimer::timeout, &app, [&] {
+        if (!map) {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("Form7"))
+                    map = qobject_cast<MapWindow *>(window);
+            if (!map)
+                return;
+            map->showModeless();
+        }
+        if (!closing && !map->printing() && prints-- > 0)
+            printButton(*map)->click();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (closing && window->objectName() == QLatin1String("Form6") && window->isVisible())
+                if (QWidget *ja = window->findChild<QWidget *>(QStringLiteral("Image1"))) {
+                    answeredJa = true;
+                    QTest::mouseClick(ja, Qt::LeftButton, {}, QPoint(40, 40));
+                }
+    });
+    steps.start(20);
+    const int status = app.run(createStartupForms);
+    // The program ended through the farewell dialog, not past it.
+    return answeredJa ? status : 40;
+}
+
 // A child on a terminal (its standard input and error a terminal, as when the
 // program is started from one) whose print is asked for a sign-in, which it
 // declines in the dialog.
@@ -240,6 +287,8 @@ private slots:
     void closedConnectionNamesItsCause();
     void programEndsAtOnceWhileAHandoutHangs_data();
     void programEndsAtOnceWhileAHandoutHangs();
+    void programEndsAtOnceAfterJa_data();
+    void programEndsAtOnceAfterJa();
     void everyPrintOfARunIsBounded_data();
     void everyPrintOfARunIsBounded();
     void signInIsAskedInAWindow_data();
@@ -414,6 +463,42 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
 }
 
+
+void PrintFaultTest::programEndsAtOnceAfterJa_data()
+{
+    programEndsAtOnceWhileAHandoutHangs_data();
+}
+
+void PrintFaultTest::programEndsAtOnceAfterJa()
+{
+    QFETCH(QStringList, proxyArguments);
+    QFETCH(int, prints);
+    QFETCH(QString, held);
+    Proxy proxy(proxyArguments.first(), proxyArguments.mid(1));
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printThenJaArgument), QString::number(prints)});
+    QVERIFY(child.waitForStarted());
+    QVERIFY2(proxy.said(held, 20000), qPrintable(proxy.output));
+
+    // The user closes the hub and answers the farewell dialog with Ja.
+    QElapsedTimer clock;
+    clock.start();
+    child.write("Ja\n");
+    const bool ended = child.waitForFinished(10000);
+    const qint64 elapsed = clock.elapsed();
+    qInfo("the program ended %lld ms after the hub was closed with Ja", elapsed);
+    QVERIFY2(ended, "the program did not end within 10 seconds");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() != 40, "the program ended without the farewell dialog's Ja");
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+}
 
 void PrintFaultTest::everyPrintOfARunIsBounded_data()
 {
@@ -660,6 +745,8 @@ void PrintFaultTest::signInNeverPromptsOnTheTerminal()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], printThenJaArgument) == 0)
+        return printThenJa(argc, argv, std::atoi(argv[2]));
     if (argc == 2 && std::strcmp(argv[1], signInOnTerminalArgument) == 0)
         return signInOnTerminal(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], printUntilEndedArgument) == 0)
