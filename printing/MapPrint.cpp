@@ -113,7 +113,13 @@ public:
         passwordEdit->setFocus();
     }
 
-    SignIn typed() const { return {userEdit->text(), passwordEdit->text()}; }
+    // What was typed; the password leaves the dialog with it.
+    SignIn takeTyped()
+    {
+        SignIn typed{userEdit->text(), passwordEdit->text()};
+        passwordEdit->clear();
+        return typed;
+    }
 
 private:
     QLineEdit *userEdit;
@@ -218,7 +224,7 @@ void MapPrinter::showSignIn(const std::shared_ptr<SignInQuestion> &question, con
     QObject::connect(dialog, &QDialog::finished, &context, [question, dialog](int result) {
         const std::lock_guard lock(question->lock);
         if (result == QDialog::Accepted)
-            question->answer = dialog->typed();
+            question->answer = dialog->takeTyped();
         question->answered = true;
         question->changed.notify_all();
     });
