@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStringList>
 
 QString applicationTitle(const QString &programPath)
 {
@@ -22,6 +23,9 @@ QString applicationTitle()
 
 namespace {
 bool boxShowing = false;
+// The errors that came while a box was up, shown after it in the order they came.
+QStringList waiting;
+QString showing;
 
 void runBox(QMessageBox::Icon icon, const QString &text)
 {
@@ -41,10 +45,22 @@ QString errorText(const QString &message)
 
 void show(const QString &message)
 {
-    if (boxShowing)
+    const QString text = errorText(message);
+    if (boxShowing) {
+        // The same text again (a timer's error repeated) is shown once.
+        if (text != showing && !waiting.contains(text))
+            waiting.append(text);
         return;
+    }
     boxShowing = true;
-    runBox(QMessageBox::Critical, errorText(message));
+    showing = text;
+    for (;;) {
+        runBox(QMessageBox::Critical, showing);
+        if (waiting.isEmpty())
+            break;
+        showing = waiting.takeFirst();
+    }
+    showing.clear();
     boxShowing = false;
 }
 

@@ -16,7 +16,9 @@ namespace ErrorDisplay {
 QString errorText(const QString &message);
 
 // Shows the error box modally (error icon, one OK button, application title).
-// While one box is up, further errors are dropped rather than stacked.
+// An error that comes while a box is up is not stacked over it: it is shown
+// after it, in the order the errors came; a text that is up or waiting already
+// is not added again.
 void show(const QString &message);
 
 bool isShowing();

@@ -3,12 +3,21 @@
 #include "printing/PrintModule.h"
 #include "printing/PrintSystem.h"
 #include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 const std::vector<MapPrintText> &MapPrintLayout()
@@ -62,50 +71,98 @@ QString systemErrorMessage(int code, const QString &text)
 
 namespace {
 
-// A handout of this program is on its way; user-interface thread only.
-bool handoutInProgress = false;
-
-// The program's printer binds to the default printer on its first use and keeps
-// that binding for the run; a default chosen later does not move it.
-QString &boundPrinter()
-{
-    static QString name;
-    return name;
-}
-
 QString systemErrorMessage(int code)
 {
     return systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code)));
 }
 
+// The scheduler's question for a sign-in: the user name (filled in), the
+// password (hidden), OK and Abbrechen, in Qt's own widgets as the program's
+// other dialogs are.
+class SignInDialog : public QDialog
+{
+public:
+    SignInDialog(QWidget *owner, const QString &user, const QString &printer) : QDialog(owner)
+    {
+        setObjectName(QStringLiteral("SignInDialog"));
+        setWindowTitle(applicationTitle());
+        setWindowModality(Qt::WindowModal);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QFormLayout(this);
+        auto *question = new QLabel(printer.isEmpty() ? QStringLiteral("Der Druckdienst verlangt eine Anmeldung.")
+                                                      : QStringLiteral("Der Drucker \"%1\" verlangt eine Anmeldung.").arg(printer),
+                                    this);
+        question->setObjectName(QStringLiteral("question"));
+        layout->addRow(question);
+        userEdit = new QLineEdit(user, this);
+        userEdit->setObjectName(QStringLiteral("user"));
+        userEdit->setAccessibleName(QStringLiteral("Benutzername"));
+        passwordEdit = new QLineEdit(this);
+        passwordEdit->setObjectName(QStringLiteral("password"));
+        passwordEdit->setAccessibleName(QStringLiteral("Kennwort"));
+        passwordEdit->setEchoMode(QLineEdit::Password);
+        layout->addRow(QStringLiteral("&Benutzername:"), userEdit);
+        layout->addRow(QStringLiteral("&Kennwort:"), passwordEdit);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        layout->addRow(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        // The password is what is missing; the name is usually right.
+        passwordEdit->setFocus();
+    }
+
+    // What was typed; the password leaves the dialog with it.
+    SignIn takeTyped()
+    {
+        SignIn typed{userEdit->text(), passwordEdit->text()};
+        passwordEdit->clear();
+        return typed;
+    }
+
+private:
+    QLineEdit *userEdit;
+    QLineEdit *passwordEdit;
+};
+
 } // namespace
 
-MapPrinter::MapPrinter()
+// The question between the print thread, which waits for the answer, and the
+// user-interface thread, which shows the dialog.
+struct MapPrinter::SignInQuestion
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool answered = false;
+    std::optional<SignIn> answer;
+};
+
+MapPrinter::MapPrinter(QWidget *owner) : owner(owner)
 {
     // The application quits while a handout hangs: its waits end, so that the
     // thread can be joined at once.
     if (QCoreApplication *application = QCoreApplication::instance())
-        QObject::connect(application, &QCoreApplication::aboutToQuit, &context, [this] { stop = 1; });
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &context, [this] { stop = true; });
 }
 
 MapPrinter::~MapPrinter()
 {
-    stop = 1;
+    stop = true;
     if (thread.joinable())
         thread.join();
+    delete signInDialog;
 }
 
-bool MapPrinter::inProgress()
+bool MapPrinter::inProgress() const
 {
     return handoutInProgress;
 }
 
-void MapPrinter::print(const QImage &map, std::function<void()> begun, std::function<void()> ended)
+void MapPrinter::print(std::function<QImage()> map, std::function<void()> begun, std::function<void()> ended)
 {
     if (handoutInProgress)
         throw AppError(QStringLiteral("Druckvorgang läuft"));
-    // The module is loaded here, so that its loader's reason reaches the error box.
-    PrintSystem &system = loadedPrintSystem();
     // The thread of the last handout has posted its result and is ending.
     if (thread.joinable())
         thread.join();
@@ -116,16 +173,29 @@ void MapPrinter::print(const QImage &map, std::function<void()> begun, std::func
         QMetaObject::invokeMethod(context, [body = std::move(body)] { guard(body); }, Qt::QueuedConnection);
     };
     try {
-        thread = std::thread([this, &system, map, bound = boundPrinter(), onInterfaceThread, begun = std::move(begun),
-                              ended = std::move(ended)] {
-            Handout handout;
-            handout.printer = bound;
-            handout.stepWaitMs = stepWaitMs;
-            handout.stop = &stop;
-            handout.begun = [&] { onInterfaceThread(begun); };
-            handout.draw = [&](QPainter &painter) { drawMapPrintLayout(painter, map); };
-            const HandoutResult result = system.print(handout);
-            onInterfaceThread([this, result, ended] { finish(result, ended); });
+        thread = std::thread([this, map = std::move(map), bound = boundPrinter, onInterfaceThread,
+                              begun = std::move(begun), ended = std::move(ended)] {
+            HandoutResult result;
+            QString failure;
+            try {
+                // Loading the module and decoding the map take their time here,
+                // not on the user-interface thread.
+                PrintSystem &system = loadedPrintSystem();
+                const QImage picture = map();
+                Handout handout;
+                handout.printer = bound;
+                handout.stepWaitMs = stepWaitMs;
+                handout.stop = &stop;
+                handout.begun = [&] { onInterfaceThread(begun); };
+                handout.draw = [&](QPainter &painter) { drawMapPrintLayout(painter, picture); };
+                handout.askSignIn = [this](const QString &user, const QString &printer) { return askSignIn(user, printer); };
+                result = system.print(handout);
+            } catch (const AppError &error) {
+                failure = error.message();
+            } catch (const std::exception &error) {
+                failure = QString::fromLocal8Bit(error.what());
+            }
+            onInterfaceThread([this, result, failure, ended] { finish(result, failure, ended); });
         });
     } catch (const std::system_error &error) {
         throw AppError(systemErrorMessage(error.code().value()));
@@ -133,12 +203,44 @@ void MapPrinter::print(const QImage &map, std::function<void()> begun, std::func
     handoutInProgress = true;
 }
 
-void MapPrinter::finish(const HandoutResult &result, const std::function<void()> &ended)
+std::optional<SignIn> MapPrinter::askSignIn(const QString &user, const QString &printer)
+{
+    auto question = std::make_shared<SignInQuestion>();
+    QMetaObject::invokeMethod(
+        &context, [this, question, user, printer] { guard([&] { showSignIn(question, user, printer); }); },
+        Qt::QueuedConnection);
+    // The user takes the time the user needs; the end of the program ends the
+    // wait within a tenth of a second.
+    std::unique_lock lock(question->lock);
+    while (!question->answered && !stop.load())
+        question->changed.wait_for(lock, std::chrono::milliseconds(100));
+    return std::exchange(question->answer, std::nullopt);
+}
+
+void MapPrinter::showSignIn(const std::shared_ptr<SignInQuestion> &question, const QString &user, const QString &printer)
+{
+    auto *dialog = new SignInDialog(owner, user, printer);
+    signInDialog = dialog;
+    QObject::connect(dialog, &QDialog::finished, &context, [question, dialog](int result) {
+        const std::lock_guard lock(question->lock);
+        if (result == QDialog::Accepted)
+            question->answer = dialog->takeTyped();
+        question->answered = true;
+        question->changed.notify_all();
+    });
+    dialog->open();
+}
+
+void MapPrinter::finish(const HandoutResult &result, const QString &failure, const std::function<void()> &ended)
 {
     handoutInProgress = false;
-    if (boundPrinter().isEmpty() && !result.printer.isEmpty())
-        boundPrinter() = result.printer;
+    // A question the handout no longer waits for goes.
+    delete signInDialog;
+    if (boundPrinter.isEmpty() && !result.printer.isEmpty())
+        boundPrinter = result.printer;
     ended();
+    if (!failure.isEmpty())
+        throw AppError(failure);
     switch (result.outcome) {
     case HandoutResult::Outcome::Printed:
     case HandoutResult::Outcome::Stopped:

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "printing/PrintSystem.h"
+
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QRect>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 class QPainter;
-struct HandoutResult;
 
 // One line of the printed handout; y is the top of the line in printer pixels.
 struct MapPrintText
@@ -43,48 +47,68 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map);
 QString systemErrorMessage(int code, const QString &text);
 
 // The handout's way to the printer, owned by the map window for the whole run.
-// The scheduler is asked and the page is drawn and handed over on a print thread
-// of its own while the windows keep answering; the thread is joined before the
-// next print and when the printer is destroyed. When the application is about
-// to quit, or the printer is destroyed, the handout is given up within a few
-// tenths of a second and nothing of it is printed.
+// The printing module is loaded, the map decoded, the scheduler asked and the
+// page drawn and handed over on a print thread of its own while the windows
+// keep answering; the thread is joined before the next print and when the
+// printer is destroyed. When the application is about to quit, or the printer
+// is destroyed, the handout is given up within a few tenths of a second and
+// nothing of it is printed. Each print takes the same way with the same bounds;
+// only the printer's name is kept from the first.
 class MapPrinter
 {
 public:
-    MapPrinter();
+    // owner: the window the sign-in question is modal to.
+    explicit MapPrinter(QWidget *owner);
     ~MapPrinter();
     MapPrinter(const MapPrinter &) = delete;
     MapPrinter &operator=(const MapPrinter &) = delete;
 
-    // Starts the handout with the map on the program's printer, which is the
-    // system's default printer as it was at the first print of the run, at 300
-    // dots per inch, with no dialog and an empty document name, and returns at
-    // once. Raises "Druckvorgang läuft" while a handout of this program is on its
-    // way, and the system-error message when the print thread cannot start.
+    // Starts the handout with the map that map makes (called on the print
+    // thread) on the program's printer, which is the system's default printer
+    // as it was at the first print of the run, at 300 dots per inch, with no
+    // dialog and an empty document name, and returns at once. Raises
+    // "Druckvorgang läuft" while a handout of this printer is on its way, and the
+    // system-error message when the print thread cannot start.
     //
     // begun and ended run later on the user-interface thread, inside the error
     // boundary: begun once the document has begun, ended when the handout has
-    // been handed over or has failed. After ended, a failure raises "Zur Zeit ist
-    // kein Standard-Drucker gewählt" when there is no default printer,
-    // "Ausgewählter Drucker ist ungültig" when the printer is unknown or takes no
-    // jobs, and the system-error message when the scheduler cannot be reached,
-    // closes the connection, answers with an error or takes longer than
+    // been handed over or has failed. After ended, a failure raises the loader's
+    // words when the printing module cannot be loaded, the picture's error when
+    // the map cannot be decoded, "Zur Zeit ist kein Standard-Drucker gewählt"
+    // when there is no default printer, "Ausgewählter Drucker ist ungültig" when
+    // the printer is unknown or takes no jobs, and the system-error message when
+    // the scheduler cannot be reached, closes the connection, answers with an
+    // error, stays busy, refuses the sign-in (EACCES) or takes longer than
     // stepWaitMs for a step.
-    void print(const QImage &map, std::function<void()> begun, std::function<void()> ended);
+    //
+    // When the scheduler asks for a sign-in, a dialog modal to the owner asks
+    // for the user name (the login name filled in) and the password, and the
+    // request is tried once more with them; they are forgotten with the handout.
+    void print(std::function<QImage()> map, std::function<void()> begun, std::function<void()> ended);
 
-    static bool inProgress();
+    bool inProgress() const;
 
     // The longest each step with the scheduler may take: the name lookup, the
-    // connection, the questions, creating the job, sending the document and the
-    // answer.
+    // connection, the questions, creating the job, sending the document and
+    // the answer.
     static constexpr int stepWaitMs = 5000;
 
 private:
-    void finish(const HandoutResult &result, const std::function<void()> &ended);
+    struct SignInQuestion;
+    void finish(const HandoutResult &result, const QString &failure, const std::function<void()> &ended);
+    std::optional<SignIn> askSignIn(const QString &user, const QString &printer);
+    void showSignIn(const std::shared_ptr<SignInQuestion> &question, const QString &user, const QString &printer);
 
+    QWidget *owner;
     std::thread thread;
-    // Set to end the print thread's waits; an int, as libcups reads it.
-    std::atomic<int> stop = 0;
+    // Set to end the print thread's waits.
+    std::atomic<bool> stop = false;
+    // A handout of this printer is on its way; user-interface thread only.
+    bool handoutInProgress = false;
+    // The printer bound at the first print that named one; user-interface thread only.
+    QString boundPrinter;
+    // The sign-in dialog while it is up.
+    QPointer<QWidget> signInDialog;
     // The queued calls from the print thread are delivered through it; they are
     // dropped with it.
     QObject context;

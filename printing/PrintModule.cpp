@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace {
 
@@ -46,8 +47,11 @@ PrintSystem *loadFrom(const QStringList &places)
 
 PrintSystem &loadedPrintSystem()
 {
-    // Kept once loaded; a failed load is not remembered, so the next print tries again.
+    // Kept once loaded; a failed load is not remembered, so the next print tries
+    // again. Loaded on a print thread, of which each map printer has its own.
+    static std::mutex loading;
     static PrintSystem *system = nullptr;
+    const std::lock_guard lock(loading);
     if (!system)
         system = loadFrom(modulePlaces());
     return *system;

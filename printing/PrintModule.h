@@ -6,5 +6,5 @@ class PrintSystem;
 // own) is a file the package installs in its private library folder; in a build
 // folder it lies beside the program. It is loaded on the first print and stays
 // loaded. When it cannot be loaded, the error names the loader's reason, and
-// the next print tries again.
+// the next print tries again. Any thread may call it.
 PrintSystem &loadedPrintSystem();

@@ -1,14 +1,43 @@
 // The printing module: Qt's PDF writer and libcups behind printing/PrintSystem.h.
 //
-// libcups' own calls that find a printer and hand a file over (cupsGetDests,
-// cupsPrintFile, Qt's print support on top of them) use a connection of
-// libcups' own, with waits of a minute and more that nobody can end. Every step
-// here goes over one connection of the module's own instead, each with a
-// deadline of its own that a timeout callback enforces, so no call waits longer
-// than a step's bound and the program can end at any moment.
+// libcups' helpers that find a printer, ask for its page and hand a file over
+// (cupsGetNamedDest, cupsCopyDestInfo, cupsDoRequest, cupsSendRequest and the
+// like) fall back to a connection of libcups' own, reconnect with half a minute
+// of their own, sleep between tries while a scheduler is busy and ask for a
+// password on the terminal. None of them is called here. Every request is built
+// here (ippNewRequest) and sent on a connection of the module's own, and every
+// wait on it ends at the step's deadline or when the handout is stopped:
+//
+//   httpAddrGetList     numeric addresses only (the name is looked up here)
+//   httpConnect2        with no time to connect: it only makes the connection's
+//                       record, so it never waits
+//   httpReconnect2      the connection itself, for a slice of at most a few
+//                       tenths of a second after the module's own connect has
+//                       shown that the address answers; a TLS handshake runs
+//                       under the timeout callback
+//   httpSetTimeout      the callback that ends every wait below at the deadline
+//   httpPost, ippWrite, httpWrite2, httpUpdate, ippRead
+//                       write and read on that connection; each wait asks the
+//                       callback every tenth of a second. httpPost would
+//                       reconnect (30 s) on a connection whose last answer was
+//                       an error or that was closed: such a connection is
+//                       never used again, a request goes on a fresh one
+//   httpClearFields, httpSetField, httpSetLength, httpGetField, httpGetState,
+//   httpError, httpGetFd, httpEncode64_2, httpAssembleURIf, httpShutdown,
+//   httpClose, httpAddrFreeList, httpAddrFamily, httpAddrLength
+//                       no waits (httpShutdown and httpClose end TLS under the
+//                       same callback, whose deadline has passed by then)
+//   ipp* (building and reading requests), pwgMediaForPWG
+//                       memory only
+//   cupsServer, ippPort, cupsEncryption, cupsUser
+//                       the user's settings: files and the user database
+//   cupsSetPasswordCB2  a callback that declines, for this thread, so that no
+//                       call of libcups could ever ask on the terminal; a
+//                       sign-in is asked by the caller's askSignIn instead
 #include "printing/PrintSystem.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,6 +53,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <string>
@@ -33,18 +63,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// libcups reads the cancel flag of a connection attempt as a plain int; the
-// handout's stop flag is an atomic int of the same layout, which that plain read
-// may see (it is polled, so a late sight only costs one more tenth of a second).
-static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
-
 // The wait of one step with the scheduler. libcups asks keepWaiting each time a
 // wait on the connection has lasted a tenth of a second; the step is given up
 // once its deadline has passed or the handout has been stopped.
 struct StepWait
 {
     int stepMs;
-    std::atomic<int> *stop;
+    const std::atomic<bool> *stop;
     Clock::time_point deadline{};
     bool timedOut = false;
     bool stopped = false;
@@ -69,12 +94,30 @@ struct StepWait
         timedOut = timedOut || Clock::now() >= deadline;
         return stopped || timedOut;
     }
-    int *cancelFlag() { return heedStop && stop ? reinterpret_cast<int *>(stop) : nullptr; }
+    // Waits ms, or what is left of the step when that is less; false when the
+    // step is over. The stop flag is seen within a tenth of a second.
+    bool pause(int ms)
+    {
+        const Clock::time_point until = std::min(deadline, Clock::now() + std::chrono::milliseconds(ms));
+        while (Clock::now() < until) {
+            if (over())
+                return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            ::poll(nullptr, 0, int(std::clamp<long long>(left, 1, 100)));
+        }
+        return !over();
+    }
 };
 
 int keepWaiting(http_t *, void *data)
 {
     return static_cast<StepWait *>(data)->over() ? 0 : 1;
+}
+
+// libcups' own password question is never wanted: it would ask on the terminal.
+const char *declineSignIn(const char *, http_t *, const char *, const char *, void *)
+{
+    return nullptr;
 }
 
 // A name lookup that glibc goes on with after its deadline: its control block
@@ -135,8 +178,10 @@ int lookUp(Scheduler &scheduler, StepWait &wait)
     lookup->request.ar_request = &lookup->hints;
     gaicb *requests[] = {&lookup->request};
     if (int failed = getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr)) {
+        // This thread's errno, set by the call that failed.
+        const int reason = errno;
         delete lookup;
-        return failed == EAI_SYSTEM ? errno : EAGAIN;
+        return failed == EAI_SYSTEM && reason ? reason : EAGAIN;
     }
     int status;
     while ((status = gai_error(&lookup->request)) == EAI_INPROGRESS && !wait.over()) {
@@ -152,7 +197,6 @@ int lookUp(Scheduler &scheduler, StepWait &wait)
         }
         return ETIMEDOUT;
     }
-    const int savedErrno = errno;
     for (const addrinfo *address = lookup->request.ar_result; address; address = address->ai_next) {
         char text[NI_MAXHOST];
         if (getnameinfo(address->ai_addr, address->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0)
@@ -163,20 +207,25 @@ int lookUp(Scheduler &scheduler, StepWait &wait)
     delete lookup;
     if (status == 0 && !scheduler.addresses.empty())
         return 0;
-    // A name the name servers do not know: the host is not reachable under it.
-    if (status == EAI_SYSTEM)
-        return savedErrno ? savedErrno : EHOSTUNREACH;
+    // A name the name servers do not know, or a lookup that failed in glibc's
+    // helper thread (EAI_SYSTEM: its errno is that thread's, not ours to read):
+    // the host is not reachable under that name.
     return status == EAI_AGAIN ? EAGAIN : EHOSTUNREACH;
 }
 
-// The system's error number of a connection attempt to the address that failed
-// (ECONNREFUSED where it succeeds this time after all).
-int connectionError(http_addr_t &address, StepWait &wait)
+// A connection attempt of the module's own, which sees the stop flag and the
+// deadline: 0 when the address took the connection, or the system's error
+// number of this attempt. how long it took is set either way.
+int tryConnecting(http_addr_t &address, StepWait &wait, int &tookMs)
 {
+    const Clock::time_point began = Clock::now();
+    const auto took = qScopeGuard([&] {
+        tookMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
+    });
     const int socket = ::socket(httpAddrFamily(&address), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0)
         return errno;
-    int reason = ECONNREFUSED;
+    int reason = 0;
     if (::connect(socket, &address.addr, socklen_t(httpAddrLength(&address))) != 0) {
         reason = errno;
         pollfd connecting = {socket, POLLOUT, 0};
@@ -197,8 +246,6 @@ int connectionError(http_addr_t &address, StepWait &wait)
                 reason = errno;
             else if (ready > 0 && ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &reason, &length) != 0)
                 reason = errno;
-            else if (ready > 0 && reason == 0)
-                reason = ECONNREFUSED;
         }
     }
     ::close(socket);
@@ -210,6 +257,9 @@ struct Connection
 {
     http_t *http = nullptr;
     int error = 0;
+    // Whether the last answer came whole and without error, so that the next
+    // request may go on this connection.
+    bool reusable = false;
 
     Connection() = default;
     Connection(const Connection &) = delete;
@@ -224,61 +274,69 @@ struct Connection
             httpClose(http);
             http = nullptr;
         }
+        reusable = false;
     }
 
-    // Tries the scheduler's addresses in turn, each within what is left of the step.
-    bool open(const Scheduler &scheduler, StepWait &wait)
+    // Tries the scheduler's addresses in turn, each within what is left of the
+    // step. libcups' own connect sees no stop flag of ours, so it gets only a
+    // short slice, and only once the module's own attempt (which sees it) has
+    // found the address answering; that attempt names the reason of a failure.
+    bool open(const Scheduler &scheduler, StepWait &wait, http_encryption_t encryption)
     {
+        close();
         const std::string port = std::to_string(scheduler.port);
         error = ECONNREFUSED;
         for (const std::string &address : scheduler.addresses) {
-            if (wait.over())
-                break;
             http_addrlist_t *one = httpAddrGetList(address.c_str(), AF_UNSPEC, port.c_str());
             if (!one) {
                 error = EHOSTUNREACH;
                 continue;
             }
-            http = httpConnect2(scheduler.host.c_str(), scheduler.port, one, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                                wait.msLeft(), wait.cancelFlag());
-            // libcups closes the failed socket before it returns, which leaves
-            // errno of no use; the address is tried once more for the reason.
-            if (!http && !wait.over())
-                error = connectionError(one->addr, wait);
-            httpAddrFreeList(one);
-            if (http)
+            const auto freeOne = qScopeGuard([&] { httpAddrFreeList(one); });
+            for (int attempt = 0; attempt < 3 && !wait.over(); ++attempt) {
+                int tookMs = 0;
+                if ((error = tryConnecting(one->addr, wait, tookMs)) != 0)
+                    break;
+                if (!http) {
+                    // With no time to connect, libcups makes the record only.
+                    http = httpConnect2(scheduler.host.c_str(), scheduler.port, one, AF_UNSPEC, encryption, 1, 0, nullptr);
+                    if (!http) {
+                        error = ENOMEM;
+                        break;
+                    }
+                    httpSetTimeout(http, 0.1, keepWaiting, &wait);
+                }
+                const int slice = std::min(wait.msLeft(), std::max(250, 2 * tookMs + 100));
+                if (httpReconnect2(http, slice, nullptr) == 0 && httpGetFd(http) >= 0) {
+                    error = 0;
+                    reusable = true;
+                    return true;
+                }
+                // The scheduler took the module's attempt but not libcups' one,
+                // or the TLS handshake failed: the reason is this attempt's. A
+                // connect that did not complete within its slice timed out.
+                const int reason = httpError(http);
+                error = wait.timedOut || reason == 0 || reason == EINPROGRESS || reason == EAGAIN ? ETIMEDOUT : reason;
+            }
+            close();
+            if (wait.over())
                 break;
         }
-        if (!http) {
-            if (wait.over())
-                error = ETIMEDOUT;
-            return false;
-        }
-        httpSetTimeout(http, 0.1, keepWaiting, &wait);
-        // Where the user's settings ask for encryption, it is set up now, under
-        // the step's deadline; otherwise libcups encrypts when the server asks.
-        if (httpEncryption(http, cupsEncryption()) != 0) {
-            error = wait.timedOut ? ETIMEDOUT : (httpError(http) ? httpError(http) : ECONNRESET);
-            close();
-            return false;
-        }
-        error = 0;
-        return true;
+        close();
+        if (wait.timedOut)
+            error = ETIMEDOUT;
+        return false;
     }
 
-    // The system's error number for why the last step on the connection failed.
+    // The system's error number for why the last exchange on the connection failed.
     int failure(const StepWait &wait) const
     {
         if (wait.timedOut)
             return ETIMEDOUT;
-        if (int reason = httpError(http))
+        if (int reason = http ? httpError(http) : 0)
             return reason;
-        // libcups' word for a connection that ended before the answer came.
-        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-            return ECONNRESET;
-        // The scheduler answered with an error of its own; no system error names
-        // a refusal of a server better than the input/output error.
-        return EIO;
+        // The connection ended before the answer came.
+        return ECONNRESET;
     }
 };
 
@@ -292,28 +350,278 @@ bool schedulerNamed()
     return server != "localhost" && server != "/run/cups/cups.sock";
 }
 
-// The page on the printer's default media: its size and printable area. A
-// printer that names no default media gets the whole of an A4 sheet.
-QPageLayout pageLayout(const cups_size_t *media)
+// The user's own choice of default printer, as lp and lpr find it: LPDEST,
+// PRINTER (but not the placeholder "lp"), then the Default line of the user's
+// lpoptions file, then the system's. Empty when the user chose none, and the
+// scheduler's default printer counts.
+QString userDefaultPrinter()
 {
-    if (!media)
-        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-    // libcups gives lengths in hundredths of a millimetre.
-    const QPageSize size(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter);
-    const QMarginsF margins(media->left / 100.0, media->top / 100.0, media->right / 100.0, media->bottom / 100.0);
-    return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        const QString named = qEnvironmentVariable(variable);
+        if (!named.isEmpty() && !(std::strcmp(variable, "PRINTER") == 0 && named == QLatin1String("lp")))
+            return named;
+    }
+    const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+    for (const QString &path : {qEnvironmentVariable("HOME") + QStringLiteral("/.cups/lpoptions"), serverRoot + QStringLiteral("/lpoptions")}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QList<QByteArray> words = file.readLine().simplified().split(' ');
+            if (words.size() >= 2 && words[0].compare("Default", Qt::CaseInsensitive) == 0)
+                return QString::fromLocal8Bit(words[1]);
+        }
+    }
+    return QString();
 }
+
+// The printer's default page: its size and printable area, from the printer's
+// default media collection, or else from the name of its default media. A
+// printer that names neither gets the whole of an A4 sheet.
+QPageLayout pageLayout(ipp_t *printer)
+{
+    // IPP gives lengths in hundredths of a millimetre.
+    const auto length = [](ipp_t *collection, const char *name) {
+        ipp_attribute_t *attribute = collection ? ippFindAttribute(collection, name, IPP_TAG_INTEGER) : nullptr;
+        return attribute ? ippGetInteger(attribute, 0) / 100.0 : -1.0;
+    };
+    ipp_attribute_t *defaultMedia = ippFindAttribute(printer, "media-col-default", IPP_TAG_BEGIN_COLLECTION);
+    ipp_t *media = defaultMedia ? ippGetCollection(defaultMedia, 0) : nullptr;
+    ipp_attribute_t *sizeAttribute = media ? ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+    ipp_t *size = sizeAttribute ? ippGetCollection(sizeAttribute, 0) : nullptr;
+    double width = length(size, "x-dimension");
+    double height = length(size, "y-dimension");
+    if (width <= 0 || height <= 0) {
+        ipp_attribute_t *name = ippFindAttribute(printer, "media-default", IPP_TAG_ZERO);
+        pwg_media_t *known = name ? pwgMediaForPWG(ippGetString(name, 0, nullptr)) : nullptr;
+        if (!known)
+            return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+        width = known->width / 100.0;
+        height = known->length / 100.0;
+    }
+    const QMarginsF margins(std::max(0.0, length(media, "media-left-margin")), std::max(0.0, length(media, "media-top-margin")),
+                            std::max(0.0, length(media, "media-right-margin")),
+                            std::max(0.0, length(media, "media-bottom-margin")));
+    return QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Millimeter), QPageLayout::Portrait, margins,
+                       QPageLayout::Millimeter);
+}
+
+// The requests of one handout with the scheduler, each on a connection of the
+// module's own: the one the last answer left open, or a fresh one.
+class Session
+{
+public:
+    Session(const Scheduler &scheduler, StepWait &wait, const Handout &handout)
+        : scheduler(scheduler), wait(wait), handout(handout), user(cupsUser())
+    {
+    }
+    ~Session()
+    {
+        // The sign-in is the handout's only.
+        authorization.fill('\0');
+    }
+
+    // Opens the first connection, as a step of its own.
+    bool connect()
+    {
+        wait.start();
+        return connection.open(scheduler, wait, encryption);
+    }
+    int connectionError() const { return connection.error; }
+
+    // The printer's URI for requests about it, as the scheduler names its own.
+    static QByteArray printerUri(const QByteArray &name)
+    {
+        char uri[1024];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         name.constData());
+        return uri;
+    }
+
+    // A request with the attributes every request of this handout carries.
+    ipp_t *request(ipp_op_t operation, const QByteArray &printer) const
+    {
+        ipp_t *request = ippNewRequest(operation);
+        if (!printer.isEmpty())
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.constData());
+        return request;
+    }
+
+    // Sends the request (and the document after it) as one step, and returns
+    // the scheduler's answer, or null with error set. A scheduler that says it
+    // is busy is asked again, at growing intervals, until the step's deadline.
+    // A scheduler that asks for a sign-in gets one more try with what the user
+    // types; the user's time counts toward no step.
+    ipp_t *ask(ipp_t *request, const QByteArray &resource, int &error, const QByteArray &document = QByteArray())
+    {
+        const auto freeRequest = qScopeGuard([&] { ippDelete(request); });
+        wait.start();
+        int busyPause = 50;
+        bool upgraded = false;
+        for (;;) {
+            if (!connection.reusable && !connection.open(scheduler, wait, encryption)) {
+                error = connection.error;
+                return nullptr;
+            }
+            connection.reusable = false;
+            http_t *http = connection.http;
+            httpClearFields(http);
+            httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+            if (!authorization.isEmpty())
+                httpSetField(http, HTTP_FIELD_AUTHORIZATION, authorization.constData());
+            httpSetLength(http, ippLength(request) + size_t(document.size()));
+            ippSetState(request, IPP_STATE_IDLE);
+            http_status_t status = HTTP_STATUS_ERROR;
+            if (httpPost(http, resource.constData()) == 0 && writeRequest(http, request) && writeDocument(http, document))
+                while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE && !wait.over()) {
+                }
+            // No answer within the step.
+            if (status == HTTP_STATUS_CONTINUE)
+                status = HTTP_STATUS_ERROR;
+            if (status == HTTP_STATUS_OK) {
+                ipp_t *answer = ippNew();
+                ipp_state_t state;
+                while ((state = ippRead(http, answer)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {
+                }
+                if (state != IPP_STATE_DATA) {
+                    ippDelete(answer);
+                    error = connection.failure(wait);
+                    connection.close();
+                    return nullptr;
+                }
+                // A scheduler that closes after its answer gets the next request
+                // on a fresh connection.
+                const char *after = httpGetField(http, HTTP_FIELD_CONNECTION);
+                connection.reusable = httpGetState(http) == HTTP_STATE_WAITING && !(after && strcasecmp(after, "close") == 0);
+                if (ippGetStatusCode(answer) != IPP_STATUS_ERROR_BUSY)
+                    return answer;
+                ippDelete(answer);
+            } else if (status == HTTP_STATUS_UNAUTHORIZED) {
+                const bool basic = offersBasic(httpGetField(http, HTTP_FIELD_WWW_AUTHENTICATE));
+                connection.close();
+                if (!basic || !signIn()) {
+                    error = EACCES;
+                    return nullptr;
+                }
+                continue;
+            } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !upgraded) {
+                // The scheduler wants TLS: a fresh connection that asks for it.
+                connection.close();
+                encryption = HTTP_ENCRYPTION_REQUIRED;
+                upgraded = true;
+                continue;
+            } else if (status != HTTP_STATUS_SERVICE_UNAVAILABLE) {
+                error = status == HTTP_STATUS_ERROR ? connection.failure(wait)
+                        : status == HTTP_STATUS_FORBIDDEN ? EACCES
+                                                          : EIO;
+                connection.close();
+                return nullptr;
+            } else {
+                connection.close();
+            }
+            // Busy: asked again after a pause, within the step.
+            if (!wait.pause(busyPause)) {
+                error = EBUSY;
+                return nullptr;
+            }
+            busyPause = std::min(busyPause * 2, 800);
+        }
+    }
+
+    void close() { connection.close(); }
+
+    // A fresh session for cancelling a job with the same sign-in, never asking again.
+    void shareSignIn(const Session &other)
+    {
+        authorization = other.authorization;
+        signInAsked = true;
+    }
+
+private:
+    bool writeRequest(http_t *http, ipp_t *request)
+    {
+        ipp_state_t state;
+        while ((state = ippWrite(http, request)) != IPP_STATE_DATA)
+            if (state == IPP_STATE_ERROR)
+                return false;
+        return true;
+    }
+
+    bool writeDocument(http_t *http, const QByteArray &document)
+    {
+        for (qsizetype sent = 0; sent < document.size();) {
+            const qsizetype piece = std::min<qsizetype>(65536, document.size() - sent);
+            if (httpWrite2(http, document.constData() + sent, size_t(piece)) < 0)
+                return false;
+            sent += piece;
+        }
+        return true;
+    }
+
+    static bool offersBasic(const char *challenge)
+    {
+        if (!challenge)
+            return false;
+        for (const QByteArray &part : QByteArray(challenge).split(','))
+            if (part.trimmed().toLower().startsWith("basic"))
+                return true;
+        return false;
+    }
+
+    // Asks the user once per handout; false when the user declined, the
+    // handout was stopped, or the sign-in was refused before.
+    bool signIn()
+    {
+        if (signInAsked || !handout.askSignIn)
+            return false;
+        signInAsked = true;
+        std::optional<SignIn> typed = handout.askSignIn(QString::fromLocal8Bit(user), QString::fromLocal8Bit(printerName));
+        // The step begins anew once the user has answered.
+        wait.start();
+        if (!typed || wait.over())
+            return false;
+        QByteArray pair = typed->user.toUtf8() + ':' + typed->password.toUtf8();
+        typed->password.fill(QLatin1Char('\0'));
+        QByteArray encoded(int(pair.size() * 4 / 3 + 8), '\0');
+        httpEncode64_2(encoded.data(), int(encoded.size()), pair.constData(), int(pair.size()));
+        pair.fill('\0');
+        authorization = "Basic " + QByteArray(encoded.constData());
+        encoded.fill('\0');
+        return true;
+    }
+
+public:
+    // The printer named in the sign-in question.
+    QByteArray printerName;
+
+private:
+    const Scheduler &scheduler;
+    StepWait &wait;
+    const Handout &handout;
+    const QByteArray user;
+    http_encryption_t encryption = cupsEncryption();
+    Connection connection;
+    QByteArray authorization;
+    bool signInAsked = false;
+};
 
 class CupsPrintSystem final : public PrintSystem
 {
 public:
     HandoutResult print(const Handout &handout) override
     {
+        cupsSetPasswordCB2(declineSignIn, nullptr);
         HandoutResult result;
         StepWait wait{handout.stepWaitMs, handout.stop};
         const auto systemError = [&](int error) {
+            wait.over();
             result.outcome = wait.stopped ? HandoutResult::Outcome::Stopped : HandoutResult::Outcome::SystemError;
             result.systemError = error;
+            return result;
+        };
+        const auto outcome = [&](HandoutResult::Outcome outcome) {
+            result.outcome = outcome;
             return result;
         };
 
@@ -321,65 +629,57 @@ public:
         wait.start();
         if (int error = lookUp(scheduler, wait))
             return systemError(error);
-        wait.start();
-        Connection connection;
-        if (!connection.open(scheduler, wait)) {
+        Session session(scheduler, wait, handout);
+        if (!session.connect()) {
             // Where the user named no scheduler and nothing listens at the default
             // local place, the machine has no print system and so no printer.
-            if ((connection.error == ENOENT || connection.error == ECONNREFUSED) && !schedulerNamed()) {
-                result.outcome = HandoutResult::Outcome::NoDefaultPrinter;
-                return result;
-            }
-            return systemError(connection.error);
+            if ((session.connectionError() == ENOENT || session.connectionError() == ECONNREFUSED) && !schedulerNamed())
+                return outcome(HandoutResult::Outcome::NoDefaultPrinter);
+            return systemError(session.connectionError());
         }
-        http_t *http = connection.http;
 
-        // The questions: the printer, whether it takes jobs, its default media.
-        wait.start();
-        const qsizetype slash = handout.printer.indexOf(QLatin1Char('/'));
-        const QByteArray name = handout.printer.left(slash).toLocal8Bit();
-        const QByteArray instance = slash < 0 ? QByteArray() : handout.printer.mid(slash + 1).toLocal8Bit();
-        cups_dest_t *dest = cupsGetNamedDest(http, name.isEmpty() ? nullptr : name.constData(),
-                                             instance.isEmpty() ? nullptr : instance.constData());
-        const auto freeDest = qScopeGuard([&] { cupsFreeDests(dest ? 1 : 0, dest); });
-        if (!dest) {
-            // The scheduler said it knows no such printer, or has no default.
-            if (!wait.timedOut && !wait.stopped && !httpError(http) && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-                result.outcome = name.isEmpty() ? HandoutResult::Outcome::NoDefaultPrinter
-                                                : HandoutResult::Outcome::InvalidPrinter;
-                return result;
-            }
-            return systemError(connection.failure(wait));
-        }
-        result.printer = QString::fromLocal8Bit(dest->name);
-        if (dest->instance)
-            result.printer += QLatin1Char('/') + QString::fromLocal8Bit(dest->instance);
+        // The question: the printer by its name, or the scheduler's default;
+        // whether it takes jobs, its default page.
+        const QString wantedPrinter = handout.printer.isEmpty() ? userDefaultPrinter() : handout.printer;
+        const qsizetype slash = wantedPrinter.indexOf(QLatin1Char('/'));
+        QByteArray name = wantedPrinter.left(slash).toLocal8Bit();
+        const QString instance = slash < 0 ? QString() : wantedPrinter.mid(slash + 1);
+        session.printerName = name;
+        static const char *const wanted[] = {"printer-name", "printer-is-accepting-jobs", "media-default",
+                                             "media-col-default"};
+        ipp_t *question = session.request(name.isEmpty() ? IPP_OP_CUPS_GET_DEFAULT : IPP_OP_GET_PRINTER_ATTRIBUTES, name);
+        ippAddStrings(question, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)),
+                      nullptr, wanted);
+        int error = 0;
+        ipp_t *printer = session.ask(question, name.isEmpty() ? QByteArray("/") : "/printers/" + name, error);
+        const auto freePrinter = qScopeGuard([&] { ippDelete(printer); });
+        if (!printer)
+            return systemError(error);
+        if (ippGetStatusCode(printer) == IPP_STATUS_ERROR_NOT_FOUND)
+            return outcome(name.isEmpty() ? HandoutResult::Outcome::NoDefaultPrinter : HandoutResult::Outcome::InvalidPrinter);
+        if (ippGetStatusCode(printer) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            return systemError(EIO);
+        if (ipp_attribute_t *named = ippFindAttribute(printer, "printer-name", IPP_TAG_NAME))
+            name = ippGetString(named, 0, nullptr);
+        if (name.isEmpty())
+            return outcome(HandoutResult::Outcome::InvalidPrinter);
+        session.printerName = name;
+        result.printer = QString::fromLocal8Bit(name) + (instance.isEmpty() ? QString() : QLatin1Char('/') + instance);
         // A queue that refuses jobs would swallow the handout without a word.
-        const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        if (accepting && std::strcmp(accepting, "false") == 0) {
-            result.outcome = HandoutResult::Outcome::InvalidPrinter;
-            return result;
-        }
-        wait.start();
-        cups_dinfo_t *info = cupsCopyDestInfo(http, dest);
-        const auto freeInfo = qScopeGuard([&] { cupsFreeDestInfo(info); });
-        if (!info)
-            return systemError(connection.failure(wait));
-        wait.start();
-        cups_size_t media{};
-        const bool hasMedia = cupsGetDestMediaDefault(http, dest, info, 0, &media) != 0;
-        if (wait.timedOut || wait.stopped)
-            return systemError(ETIMEDOUT);
-        // The page, drawn into a PDF in memory. The bound of the job's making
-        // begins here: the scheduler waits for the job while the page is drawn.
-        wait.start();
+        ipp_attribute_t *accepting = ippFindAttribute(printer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        if (accepting && !ippGetBoolean(accepting, 0))
+            return outcome(HandoutResult::Outcome::InvalidPrinter);
+        ipp_attribute_t *mediaName = ippFindAttribute(printer, "media-default", IPP_TAG_ZERO);
+        const QByteArray media = mediaName ? QByteArray(ippGetString(mediaName, 0, nullptr)) : QByteArray();
+
+        // The page, drawn into a PDF in memory.
         QByteArray document;
         {
             QBuffer buffer(&document);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter writer(&buffer);
             writer.setResolution(300);
-            writer.setPageLayout(pageLayout(hasMedia ? &media : nullptr));
+            writer.setPageLayout(pageLayout(printer));
             QPainter painter;
             if (!painter.begin(&writer))
                 return systemError(EIO);
@@ -389,60 +689,60 @@ public:
             painter.end();
         }
 
-        // The handover: a job, its one document, the scheduler's answer.
-        cups_option_t *options = nullptr;
-        const int optionCount = hasMedia ? cupsAddOption("media", media.media, 0, &options) : 0;
-        const int job = cupsCreateJob(http, dest->name, "", optionCount, options);
-        cupsFreeOptions(optionCount, options);
-        if (job == 0) {
-            const ipp_status_t status = cupsLastError();
-            if (!wait.timedOut && !wait.stopped && !httpError(http)
-                && (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || status == IPP_STATUS_ERROR_NOT_FOUND)) {
-                result.outcome = HandoutResult::Outcome::InvalidPrinter;
-                return result;
-            }
-            return systemError(connection.failure(wait));
-        }
-        const auto failedAfterJob = [&](int error) {
-            // The scheduler gets no complete document, and the job it made goes.
-            connection.close();
-            cancelJob(scheduler, dest->name, job, wait);
+        // The handover: a job with no name, its one document.
+        const QByteArray resource = "/printers/" + name;
+        ipp_t *create = session.request(IPP_OP_CREATE_JOB, name);
+        ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
+        if (!media.isEmpty())
+            ippAddString(create, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, media.constData());
+        ipp_t *created = session.ask(create, resource, error);
+        const auto freeCreated = qScopeGuard([&] { ippDelete(created); });
+        if (!created)
             return systemError(error);
-        };
-        wait.start();
-        if (cupsStartDocument(http, dest->name, job, "", CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-            return failedAfterJob(connection.failure(wait));
-        for (qsizetype sent = 0; sent < document.size();) {
-            const qsizetype piece = std::min<qsizetype>(65536, document.size() - sent);
-            if (cupsWriteRequestData(http, document.constData() + sent, size_t(piece)) != HTTP_STATUS_CONTINUE)
-                return failedAfterJob(connection.failure(wait));
-            sent += piece;
+        const ipp_status_t createStatus = ippGetStatusCode(created);
+        if (createStatus == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || createStatus == IPP_STATUS_ERROR_NOT_FOUND)
+            return outcome(HandoutResult::Outcome::InvalidPrinter);
+        ipp_attribute_t *jobId = ippFindAttribute(created, "job-id", IPP_TAG_INTEGER);
+        if (createStatus > IPP_STATUS_OK_EVENTS_COMPLETE || !jobId)
+            return systemError(EIO);
+        const int job = ippGetInteger(jobId, 0);
+
+        ipp_t *send = session.request(IPP_OP_SEND_DOCUMENT, name);
+        ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+        ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, "");
+        ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+        ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
+        ipp_t *sent = session.ask(send, resource, error, document);
+        const bool handedOver = sent && ippGetStatusCode(sent) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (sent && !handedOver)
+            error = EIO;
+        ippDelete(sent);
+        if (!handedOver) {
+            // The scheduler gets no complete document, and the job it made goes.
+            session.close();
+            cancelJob(scheduler, session, name, job, wait);
+            return systemError(error);
         }
-        // The answer, read as cupsFinishDocument reads it; that call's result
-        // would be the last status received, the job's, when no answer came.
-        wait.start();
-        const QByteArray resource = QByteArray("/printers/") + dest->name;
-        ipp_t *answer = cupsGetResponse(http, resource.constData());
-        const bool handedOver = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-        ippDelete(answer);
-        if (!handedOver)
-            return failedAfterJob(answer ? EIO : connection.failure(wait));
-        result.outcome = HandoutResult::Outcome::Printed;
-        return result;
+        return outcome(HandoutResult::Outcome::Printed);
     }
 
 private:
     // Cancels a job over a fresh connection, within a step's bound of its own;
     // when the program is ending, within a few tenths of a second.
-    static void cancelJob(const Scheduler &scheduler, const char *printer, int job, const StepWait &failed)
+    static void cancelJob(const Scheduler &scheduler, const Session &failed, const QByteArray &printer, int job,
+                          const StepWait &failedWait)
     {
-        StepWait wait{failed.stepMs, failed.stop};
-        const bool ending = failed.stop && failed.stop->load();
+        StepWait wait{failedWait.stepMs, failedWait.stop};
+        const bool ending = failedWait.stop && failedWait.stop->load();
         wait.heedStop = false;
-        wait.start(ending ? std::min(300, wait.stepMs) : wait.stepMs);
-        Connection connection;
-        if (connection.open(scheduler, wait))
-            cupsCancelJob2(connection.http, printer, job, 0);
+        wait.stepMs = ending ? std::min(300, wait.stepMs) : wait.stepMs;
+        Handout none;
+        Session session(scheduler, wait, none);
+        session.shareSignIn(failed);
+        ipp_t *cancel = session.request(IPP_OP_CANCEL_JOB, printer);
+        ippAddInteger(cancel, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+        int error = 0;
+        ippDelete(session.ask(cancel, "/printers/" + printer, error));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -14,24 +15,35 @@ class QPainter;
 // The module is called from the print thread only (MapPrint.h), never from the
 // user-interface thread: a scheduler may take its time or not answer at all.
 
+// What the user typed when the scheduler asked for a sign-in.
+struct SignIn
+{
+    QString user;
+    QString password;
+};
+
 // One handout for the print system: what it draws and when it gives up.
 struct Handout
 {
     // The printer to print on (a CUPS name, an instance after a slash), or empty
-    // for the scheduler's default printer.
+    // for the default printer: the user's own choice (LPDEST, PRINTER,
+    // lpoptions) where there is one, else the scheduler's.
     QString printer;
     // The longest each step with the scheduler may take: the name lookup, the
-    // connection, the questions, creating the job, sending the document and
-    // the answer each have this much of their own.
+    // connection, each question, creating the job, sending the document and
+    // cancelling a failed job each have this much of their own.
     int stepWaitMs = 5000;
     // Set by another thread when the handout is no longer wanted (the program
-    // ends); every wait sees it within about a tenth of a second. An int, as
-    // libcups reads its connection's cancel flag as one.
-    std::atomic<int> *stop = nullptr;
+    // ends); every wait sees it within about a tenth of a second.
+    const std::atomic<bool> *stop = nullptr;
     // Runs on the calling thread once the document has begun.
     std::function<void()> begun;
     // Draws the page; the painter's origin is the printable area's top-left corner.
     std::function<void(QPainter &)> draw;
+    // Asks the user to sign in for the printer, the user name filled in; returns
+    // nothing when the user declined or the handout was stopped meanwhile. The
+    // time it takes counts toward no step. Without it a sign-in is declined.
+    std::function<std::optional<SignIn>(const QString &user, const QString &printer)> askSignIn;
 };
 
 // What became of a handout.
@@ -44,7 +56,8 @@ struct HandoutResult
         // The printer is unknown or its queue takes no jobs.
         InvalidPrinter,
         // The scheduler could not be reached, did not answer in time, closed the
-        // connection or answered with an error: systemError says which.
+        // connection, stayed busy, refused the sign-in (EACCES) or answered with
+        // an error: systemError says which.
         SystemError,
         // Given up because stop was set; nothing was printed.
         Stopped,
@@ -62,9 +75,10 @@ public:
     virtual ~PrintSystem() = default;
     // Asks the scheduler for the printer, its default page size and printable
     // area, draws the page at 300 dots per inch into a PDF and hands it to the
-    // scheduler, all on one connection of its own. A step that fails or runs out
-    // of time closes that connection at once, so the scheduler never receives
-    // a complete job, and cancels a job it had already created.
+    // scheduler, every request built here and sent on connections of the
+    // module's own. A step that fails or runs out of time closes its connection
+    // at once, so the scheduler never receives a complete job, and cancels a job
+    // it had already created. Nothing of one handout is kept for the next.
     virtual HandoutResult print(const Handout &handout) = 0;
 };
 

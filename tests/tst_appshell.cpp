@@ -192,7 +192,7 @@ void AppShellTest::errorsWhileTheBoxIsUpAreNotStacked()
 {
     // The calculator's button and Enter key with a text that is no number: each
     // raises the conversion error. While the box of the first is up, the errors
-    // of the others are dropped rather than stacked over it.
+    // of the others, the same text, are not stacked over it nor shown again.
     CalculatorWindow calculator;
     calculator.showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(&calculator));

@@ -169,7 +169,7 @@ int printWithoutThreads(int argc, char **argv)
                          catcher.boxes.isEmpty() ? "no error box" : qPrintable(catcher.boxes.last().text));
             return 24;
         }
-        if (MapPrinter::inProgress())
+        if (form.printing())
             return 25;
     }
     return 0;
@@ -214,7 +214,7 @@ void FaultDrillTest::printingModuleLoadsAndAnswers()
     // A printer query through the loaded module answers, with the refusal of the
     // scheduler named, and no error box comes up.
     ErrorBoxCatcher catcher;
-    std::atomic<int> stop = 0;
+    std::atomic<bool> stop = false;
     bool drawn = false;
     Handout handout;
     handout.printer = QStringLiteral("Gibt-es-nicht");
@@ -247,7 +247,7 @@ void FaultDrillTest::refusingSchedulerShowsTheSystemError()
                  shown(systemErrorMessage(ECONNREFUSED, QString::fromLocal8Bit(std::strerror(ECONNREFUSED)))));
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crMalet));
-        QVERIFY(!MapPrinter::inProgress());
+        QVERIFY(!form.printing());
     }
     Screen::instance().setCursor(crDefault);
 }
@@ -293,7 +293,7 @@ void FaultDrillTest::unloadableModuleShowsTheLoaderText()
             QCOMPARE(catcher.boxes.last().text, expected);
         QCOMPARE(catcher.boxes.last().icon, QMessageBox::Critical);
         QCOMPARE(Screen::instance().cursor(), int(crDefault));
-        QVERIFY(!MapPrinter::inProgress());
+        QVERIFY(!form.printing());
     }
 
     // Once the module is back, the next click loads it and reaches the scheduler.
@@ -351,7 +351,7 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         // The error box came after the wait, and the timers ran all through it.
         QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
         QCOMPARE(Screen::instance().cursor(), int(crDefault));
-        QVERIFY(!MapPrinter::inProgress());
+        QVERIFY(!form.printing());
     }
     QVERIFY(galleryPainted);
 }

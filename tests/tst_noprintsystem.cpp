@@ -73,7 +73,7 @@ void NoPrintSystemTest::printingFindsNoDefaultPrinter()
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     // The hourglass comes only after a document has begun: the cursor stays as it was.
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form.printing());
     Screen::instance().setCursor(crDefault);
 }
 

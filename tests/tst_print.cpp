@@ -121,6 +121,8 @@ private slots:
     void handoutIsPrintedOnTheDefaultPrinter();
     void printerKeepsTheDefaultOfItsFirstUse();
     void queueThatRefusesJobsIsAnInvalidPrinter();
+    void usersOwnDefaultPrinterCounts_data();
+    void usersOwnDefaultPrinterCounts();
 
 private:
     std::unique_ptr<MapWindow> form;
@@ -151,7 +153,7 @@ void PrintTest::withoutDefaultPrinterNothingIsPrinted()
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
     QVERIFY(printedFiles().isEmpty());
     Screen::instance().setCursor(crDefault);
 
@@ -170,7 +172,7 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     QTimer whilePrinting;
     connect(&whilePrinting, &QTimer::timeout, this, [&] {
         // Once the document has begun, the hourglass shows.
-        if (!MapPrinter::inProgress() || Screen::instance().cursor() != crHourGlass || cursorWhilePrinting != crDefault)
+        if (!form->printing() || Screen::instance().cursor() != crHourGlass || cursorWhilePrinting != crDefault)
             return;
         cursorWhilePrinting = Screen::instance().cursor();
         form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
@@ -178,14 +180,14 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     whilePrinting.start(0);
     // The click returns at once; the handout goes on while the windows answer.
     form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QVERIFY(MapPrinter::inProgress());
-    QTRY_VERIFY_WITH_TIMEOUT(!MapPrinter::inProgress(), 30000);
+    QVERIFY(form->printing());
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printing(), 30000);
     whilePrinting.stop();
     QCOMPARE(cursorWhilePrinting, int(crHourGlass));
     QCOMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Druckvorgang läuft."));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
 
     // The job leaves the queue once cups-pdf has written its file.
     QTRY_VERIFY_WITH_TIMEOUT(!printedFiles().isEmpty()
@@ -287,7 +289,7 @@ void PrintTest::printerKeepsTheDefaultOfItsFirstUse()
 
     ErrorBoxCatcher catcher;
     QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!MapPrinter::inProgress(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printing(), 30000);
     QCOMPARE(catcher.boxes.size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(printedFiles().size() == 2
                                  && run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o")})
@@ -311,9 +313,51 @@ void PrintTest::queueThatRefusesJobsIsAnInvalidPrinter()
     QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
     QCOMPARE(Screen::instance().cursor(), int(crMalet));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
     run(QStringLiteral("cupsaccept"), {QStringLiteral("-h"), socketPath(), QStringLiteral("Kirmes-PDF")});
     Screen::instance().setCursor(crDefault);
+}
+
+void PrintTest::usersOwnDefaultPrinterCounts_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("lpoptions");
+
+    QTest::newRow("LPDEST") << QByteArray("LPDEST") << QByteArray();
+    QTest::newRow("PRINTER") << QByteArray("PRINTER") << QByteArray();
+    QTest::newRow("lpoptions") << QByteArray() << QByteArray("Dest Kirmes-PDF\nDefault Gibt-es-nicht/Kopie\n");
+}
+
+// The user's own default printer (as lp finds it) comes before the scheduler's:
+// one the scheduler does not know is an invalid printer, never a fallback.
+void PrintTest::usersOwnDefaultPrinterCounts()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, lpoptions);
+    const QString folder = state() + QStringLiteral("/.cups");
+    auto restore = qScopeGuard([&] {
+        if (!variable.isEmpty())
+            qunsetenv(variable.constData());
+        QDir(folder).removeRecursively();
+    });
+    if (!variable.isEmpty())
+        qputenv(variable.constData(), "Gibt-es-nicht");
+    if (!lpoptions.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/lpoptions"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lpoptions);
+    }
+    // A map window of its own, bound to no printer yet.
+    MapWindow map;
+    map.showModeless();
+    const qsizetype printedBefore = printedFiles().size();
+    ErrorBoxCatcher catcher;
+    map.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Ausgewählter Drucker ist ungültig."));
+    QVERIFY(!map.printing());
+    QCOMPARE(printedFiles().size(), printedBefore);
 }
 
 int main(int argc, char *argv[])

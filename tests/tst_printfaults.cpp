@@ -1,8 +1,10 @@
 // The handout against a scheduler that misbehaves: a proxy (support/cups_proxy)
-// in front of the private CUPS scheduler of the print tests holds the job, stalls
-// the upload or closes the connection. Each time the error box names the cause
-// within a step's bound while the windows answer, and nothing of the failed
-// handout is printed later, when the scheduler goes on again.
+// in front of the private CUPS scheduler of the print tests holds a question,
+// the job or the document, stalls the upload, answers busy, asks for a sign-in
+// or closes the connection, on the first or on a later print of the run. Each
+// time the error box names the cause within a step's bound while the windows
+// answer, nothing of the failed handout is printed later, and the program ends
+// at once when it is closed meanwhile.
 
 #include "support/ErrorBoxCatcher.h"
 
@@ -11,10 +13,14 @@
 #include "platform/Screen.h"
 #include "printing/MapPrint.h"
 #include "windows/MapWindow.h"
+#include "app/WindowSet.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,6 +28,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,9 +67,11 @@ QString systemError(int code)
 class Proxy
 {
 public:
-    explicit Proxy(const QString &mode) : socket(folder.path() + QStringLiteral("/proxy.sock"))
+    explicit Proxy(const QString &mode, const QStringList &options = {})
+        : socket(folder.path() + QStringLiteral("/proxy.sock"))
     {
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/cups_proxy"), {socket, schedulerSocket(), mode});
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/cups_proxy"),
+                      QStringList{socket, schedulerSocket(), mode} + options);
     }
     ~Proxy()
     {
@@ -84,6 +94,15 @@ public:
         return output.split(QLatin1Char('\n')).contains(line);
     }
     void letGo() { ::kill(pid_t(process.processId()), SIGUSR1); }
+    // How many lines the proxy has said that begin so.
+    int count(const QString &start)
+    {
+        said(QString(), 0);
+        int lines = 0;
+        for (const QString &line : output.split(QLatin1Char('\n')))
+            lines += line.startsWith(start);
+        return lines;
+    }
 
     QTemporaryDir folder;
     QString socket;
@@ -96,17 +115,160 @@ QPushButton *printButton(MapWindow &form)
     return form.findChild<QPushButton *>(QStringLiteral("Button1"));
 }
 
-// A child that clicks the print button and then runs until it is told to end.
+// A child that prints as often as it is told, each print once the last has
+// ended, and then runs until it is told to end.
 const char printUntilEndedArgument[] = "--print-until-ended";
 
-int printUntilEnded(int argc, char **argv)
+int printUntilEnded(int argc, char **argv, int prints)
 {
     Application app(argc, argv);
     MapWindow form;
     form.showModeless();
-    printButton(form)->click();
+    QTimer next;
+    QObject::connect(&next, &QTimer::timeout, &form, [&] {
+        if (!form.printing() && prints-- > 0)
+            printButton(form)->click();
+    });
+    next.start(20);
     return app.exec();
 }
+
+// A child that runs as the program does, with its hub: it prints from the map
+// window as often as it is told, each print once the last has ended, and when
+// a line comes on its standard input, closes the hub and leaves the farewell
+// dialog through Ja.
+const char printThenJaArgument[] = "--print-then-ja";
+
+int printThenJa(int argc, char **argv, int prints)
+{
+    Application app(argc, argv);
+    MapWindow *map = nullptr;
+    QTimer steps;
+    QSocketNotifier told(0, QSocketNotifier::Read);
+    bool closing = false;
+    bool answeredJa = false;
+    QObject::connect(&told, &QSocketNotifier::activated, &app, [&] {
+        told.setEnabled(false);
+        closing = true;
+        Application::instance()->mainForm()->close();
+    });
+    QObject::connect(&steps, &QTimer::timeout, &app, [&] {
+        if (!map) {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("Form7"))
+                    map = qobject_cast<MapWindow *>(window);
+            if (!map)
+                return;
+            map->showModeless();
+        }
+        if (!closing && !map->printing() && prints-- > 0)
+            printButton(*map)->click();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (closing && window->objectName() == QLatin1String("Form6") && window->isVisible())
+                if (QWidget *ja = window->findChild<QWidget *>(QStringLiteral("Image1"))) {
+                    answeredJa = true;
+                    QTest::mouseClick(ja, Qt::LeftButton, {}, QPoint(40, 40));
+                }
+    });
+    steps.start(20);
+    const int status = app.run(createStartupForms);
+    // The program ended through the farewell dialog, not past it.
+    return answeredJa ? status : 40;
+}
+
+// A child on a terminal (its standard input and error a terminal, as when the
+// program is started from one) whose print is asked for a sign-in, which it
+// declines in the dialog.
+const char signInOnTerminalArgument[] = "--sign-in-on-terminal";
+
+int signInOnTerminal(int argc, char **argv)
+{
+    if (!::isatty(0) || !::isatty(2)) {
+        std::fprintf(stderr, "the child is not on a terminal\n");
+        return 30;
+    }
+    Application app(argc, argv);
+    MapWindow form;
+    form.showModeless();
+    ErrorBoxCatcher catcher;
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &form, [&] {
+        auto *dialog = form.findChild<QDialog *>(QStringLiteral("SignInDialog"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++asked;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Abbrechen"))
+                button->click();
+    });
+    answer.start(20);
+    printButton(form)->click();
+    for (int waited = 0; waited < 1000 && (form.printing() || catcher.boxes.isEmpty()); ++waited)
+        QTest::qWait(20);
+    if (asked != 1)
+        return 31;
+    if (catcher.boxes.size() != 1 || catcher.boxes[0].text != systemError(EACCES))
+        return 32;
+    return 0;
+}
+
+// The user the sign-in dialog names at first: the login name.
+QString loginName()
+{
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+// Answers the scheduler's sign-in question as told, once, and remembers what
+// the dialog showed.
+class SignInAnswerer : public QObject
+{
+public:
+    SignInAnswerer(QWidget *owner, const QString &password) : owner(owner), password(password)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { look(); });
+        timer.start(20);
+    }
+
+    int asked = 0;
+    QString userShown;
+    bool passwordHidden = false;
+    bool modalToTheMap = false;
+    QString accessibleNames;
+
+private:
+    void look()
+    {
+        auto *dialog = owner->findChild<QDialog *>(QStringLiteral("SignInDialog"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++asked;
+        auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("user"));
+        auto *secret = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
+        userShown = user->text();
+        passwordHidden = secret->echoMode() == QLineEdit::Password;
+        modalToTheMap = dialog->isModal() && dialog->windowModality() == Qt::WindowModal && dialog->parentWidget() == owner;
+        accessibleNames = user->accessibleName() + QLatin1Char('|') + secret->accessibleName();
+        QString wanted = QStringLiteral("OK");
+        if (password.isNull()) {
+            wanted = QStringLiteral("Abbrechen");
+        } else {
+            user->setText(QStringLiteral("kirmes"));
+            secret->setText(password);
+        }
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == wanted) {
+                button->click();
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("the sign-in dialog has no button %1").arg(wanted)));
+    }
+
+    QWidget *owner;
+    QString password;
+    QTimer timer;
+};
 
 } // namespace
 
@@ -122,7 +284,18 @@ private slots:
     void failedHandoutIsNeverPrinted();
     void closedConnectionNamesItsCause_data();
     void closedConnectionNamesItsCause();
+    void programEndsAtOnceWhileAHandoutHangs_data();
     void programEndsAtOnceWhileAHandoutHangs();
+    void programEndsAtOnceAfterJa_data();
+    void programEndsAtOnceAfterJa();
+    void everyPrintOfARunIsBounded_data();
+    void everyPrintOfARunIsBounded();
+    void signInIsAskedInAWindow_data();
+    void signInIsAskedInAWindow();
+    void errorWhileABoxIsUpIsShownAfterIt();
+    void refusedReconnectLeavesTheTrueCause_data();
+    void refusedReconnectLeavesTheTrueCause();
+    void signInNeverPromptsOnTheTerminal();
 
 private:
     std::unique_ptr<MapWindow> form;
@@ -179,7 +352,7 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(printButton(*form), Qt::LeftButton);
-    QVERIFY(MapPrinter::inProgress());
+    QVERIFY(form->printing());
     QVERIFY2(proxy.said(QStringLiteral("held %1").arg(operation)), qPrintable(proxy.output));
     const qint64 held = clock.elapsed();
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
@@ -198,7 +371,7 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     QVERIFY2(elapsed - held <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - held)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
 
     // The scheduler goes on: what it was holding never reaches it whole.
     proxy.letGo();
@@ -235,24 +408,43 @@ void PrintFaultTest::closedConnectionNamesItsCause()
     // broke under the request being written, or the peer reset it.
     QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
              qPrintable(catcher.boxes[0].text));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form->printing());
     QTest::qWait(2000);
     QCOMPARE(printedFiles(), printedBefore);
     QVERIFY(lpstat({QStringLiteral("-o")}).trimmed().isEmpty());
 }
 
+void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs_data()
+{
+    QTest::addColumn<QStringList>("proxyArguments");
+    QTest::addColumn<int>("prints");
+    QTest::addColumn<QString>("held");
+
+    QTest::newRow("first print, job held") << QStringList{QStringLiteral("hold")} << 1 << QStringLiteral("held 5");
+    // The first print goes through (three requests); the second's question hangs.
+    QTest::newRow("second print, question held")
+        << QStringList{QStringLiteral("hold-all"), QStringLiteral("4")} << 2 << QStringLiteral("held 11");
+    // The user has not answered the sign-in dialog yet.
+    QTest::newRow("sign-in dialog up")
+        << QStringList{QStringLiteral("sign-in"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")} << 1
+        << QStringLiteral("asked 16385");
+}
+
 void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
 {
-    Proxy proxy(QStringLiteral("hold"));
+    QFETCH(QStringList, proxyArguments);
+    QFETCH(int, prints);
+    QFETCH(QString, held);
+    Proxy proxy(proxyArguments.first(), proxyArguments.mid(1));
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printUntilEndedArgument)});
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printUntilEndedArgument), QString::number(prints)});
     QVERIFY(child.waitForStarted());
-    QVERIFY2(proxy.said(QStringLiteral("held 5")), qPrintable(proxy.output));
+    QVERIFY2(proxy.said(held, 20000), qPrintable(proxy.output));
 
     // Ended as the desktop ends it at log-off.
     QElapsedTimer clock;
@@ -264,13 +456,300 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     QVERIFY2(ended, "the program did not end within 10 seconds");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY(proxy.said(QStringLiteral("dropped")));
+    if (held.startsWith(QLatin1String("held")))
+        QVERIFY(proxy.said(QStringLiteral("dropped")));
+    // The handout of a first print that went through leaves the queue.
+    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+}
+
+
+void PrintFaultTest::programEndsAtOnceAfterJa_data()
+{
+    programEndsAtOnceWhileAHandoutHangs_data();
+}
+
+void PrintFaultTest::programEndsAtOnceAfterJa()
+{
+    QFETCH(QStringList, proxyArguments);
+    QFETCH(int, prints);
+    QFETCH(QString, held);
+    Proxy proxy(proxyArguments.first(), proxyArguments.mid(1));
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printThenJaArgument), QString::number(prints)});
+    QVERIFY(child.waitForStarted());
+    QVERIFY2(proxy.said(held, 20000), qPrintable(proxy.output));
+
+    // The user closes the hub and answers the farewell dialog with Ja.
+    QElapsedTimer clock;
+    clock.start();
+    child.write("Ja\n");
+    const bool ended = child.waitForFinished(10000);
+    const qint64 elapsed = clock.elapsed();
+    qInfo("the program ended %lld ms after the hub was closed with Ja", elapsed);
+    QVERIFY2(ended, "the program did not end within 10 seconds");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() != 40, "the program ended without the farewell dialog's Ja");
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+}
+
+void PrintFaultTest::everyPrintOfARunIsBounded_data()
+{
+    QTest::addColumn<int>("printsBefore");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("line");
+
+    // The first print of a map window asks for the default printer (request 1,
+    // CUPS-Get-Default, 16385) and hands the job over (2 and 3); the second
+    // asks for that printer by name (request 4, Get-Printer-Attributes, 11)
+    // and hands its job over (5 and 6), within the same bounds.
+    const QString hold = QStringLiteral("hold-all");
+    const QString busy = QStringLiteral("busy");
+    QTest::newRow("first print, scheduler silent") << 0 << hold << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385");
+    QTest::newRow("second print, scheduler silent") << 1 << hold << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11");
+    QTest::newRow("first print, job held") << 0 << hold << 2 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
+    QTest::newRow("second print, job held") << 1 << hold << 5 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
+    // Only the document is held: the job is cancelled.
+    QTest::newRow("first print, document held") << 0 << hold << 3 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6");
+    QTest::newRow("second print, document held") << 1 << hold << 6 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6");
+    QTest::newRow("first print, scheduler busy") << 0 << busy << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385");
+    QTest::newRow("second print, scheduler busy") << 1 << busy << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11");
+    QTest::newRow("second print, job busy") << 1 << busy << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5");
+    // Busy for a moment: asked again, and the handout comes out.
+    QTest::newRow("busy twice, then printed") << 0 << busy << 1 << 2 << 0 << QStringLiteral("busy 16385");
+}
+
+void PrintFaultTest::everyPrintOfARunIsBounded()
+{
+    QFETCH(int, printsBefore);
+    QFETCH(QString, mode);
+    QFETCH(int, from);
+    QFETCH(int, times);
+    QFETCH(int, error);
+    QFETCH(QString, line);
+    Proxy proxy(mode, {QString::number(from), QString::number(times)});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    // A map window of its own: its printer has not printed yet in this run.
+    MapWindow map;
+    map.showModeless();
+    ErrorBoxCatcher catcher;
+    int printedBefore = printedFiles();
+    if (printsBefore > 0) {
+        QTest::mouseClick(printButton(map), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
+        QCOMPARE(catcher.boxes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        printedBefore = printedFiles();
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(proxy.count(line) >= 1, qPrintable(proxy.output));
+    if (error == 0) {
+        QCOMPARE(catcher.boxes.size(), 0);
+        QCOMPARE(proxy.count(QStringLiteral("busy")), times);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        return;
+    }
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    qInfo("%s: error box %lld ms after the click", QTest::currentDataTag(), elapsed);
+    QCOMPARE(catcher.boxes[0].text, systemError(error));
+    QVERIFY2(elapsed <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed)));
+    // A busy scheduler was asked again, more than once, within the bound.
+    if (mode == QLatin1String("busy"))
+        QVERIFY2(proxy.count(QStringLiteral("busy")) >= 3, qPrintable(proxy.output));
+    QCOMPARE(Screen::instance().cursor(), int(crDefault));
+    QTest::qWait(500);
+    QCOMPARE(printedFiles(), printedBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
+}
+
+void PrintFaultTest::signInIsAskedInAWindow_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("printed");
+
+    QTest::newRow("Abbrechen") << QString() << false;
+    QTest::newRow("wrong password") << QStringLiteral("falsch") << false;
+    QTest::newRow("right password") << QStringLiteral("geheim") << true;
+}
+
+void PrintFaultTest::signInIsAskedInAWindow()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, printed);
+    // Every request without the sign-in kirmes:geheim gets 401.
+    Proxy proxy(QStringLiteral("sign-in"), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    MapWindow map;
+    map.showModeless();
+    const int printedBefore = printedFiles();
+    ErrorBoxCatcher catcher;
+    SignInAnswerer answerer(&map, password);
+
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 20000);
+    QCOMPARE(answerer.asked, 1);
+    QCOMPARE(answerer.userShown, loginName());
+    QVERIFY(answerer.passwordHidden);
+    QVERIFY(answerer.modalToTheMap);
+    QCOMPARE(answerer.accessibleNames, QStringLiteral("Benutzername|Kennwort"));
+    if (printed) {
+        QCOMPARE(catcher.boxes.size(), 0);
+        QVERIFY2(proxy.count(QStringLiteral("signed in 5")) == 1 && proxy.count(QStringLiteral("signed in 6")) == 1,
+                 qPrintable(proxy.output));
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        // Nothing of the sign-in is kept: the next print asks again.
+        QTest::mouseClick(printButton(map), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 20000);
+        QCOMPARE(answerer.asked, 2);
+        QCOMPARE(catcher.boxes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
+        return;
+    }
+    // The scheduler refused the sign-in: the box says so in the system's words.
+    QTRY_COMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, systemError(EACCES));
+    // Asked once with nothing, once more with what was typed, if anything.
+    QCOMPARE(proxy.count(QStringLiteral("asked")), password.isNull() ? 1 : 2);
+    QCOMPARE(printedFiles(), printedBefore);
+}
+
+void PrintFaultTest::errorWhileABoxIsUpIsShownAfterIt()
+{
+    // The question of the first click hangs; the second click's "Druckvorgang
+    // läuft" box is up when the first handout fails.
+    Proxy proxy(QStringLiteral("hold-all"));
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    QStringList shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (!box || !box->isVisible())
+                continue;
+            // The first box stays up until the handout has failed behind it.
+            if (shown.isEmpty() && form->printing())
+                continue;
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(printButton(*form), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(proxy.count(QStringLiteral("held")) == 1, 10000);
+    QTest::mouseClick(printButton(*form), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Druckvorgang läuft."), systemError(ETIMEDOUT)}));
+}
+
+void PrintFaultTest::refusedReconnectLeavesTheTrueCause_data()
+{
+    QTest::addColumn<int>("from");
+
+    // The connection closes as the document begins, and the scheduler takes no
+    // further connection, so that cancelling the job is refused.
+    QTest::newRow("first print") << 3;
+    QTest::newRow("second print") << 6;
+}
+
+void PrintFaultTest::refusedReconnectLeavesTheTrueCause()
+{
+    QFETCH(int, from);
+    Proxy proxy(QStringLiteral("close-from"), {QString::number(from)});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    // The job the refused cancel leaves behind goes, so that the next test finds an empty queue.
+    auto cancelLeftJobs = qScopeGuard([] {
+        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-h"), schedulerSocket(), QStringLiteral("-a")});
+        QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
+    });
+    MapWindow map;
+    map.showModeless();
+    ErrorBoxCatcher catcher;
+    int printedBefore = printedFiles();
+    if (from > 3) {
+        QTest::mouseClick(printButton(map), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
+        QCOMPARE(catcher.boxes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
+        printedBefore = printedFiles();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
+    qInfo("%s: error box %lld ms after the click", QTest::currentDataTag(), clock.elapsed());
+    QVERIFY2(proxy.said(QStringLiteral("closed"), 0), qPrintable(proxy.output));
+    // The box names the closed connection, not the refusal that came after it.
+    QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
+             qPrintable(catcher.boxes[0].text));
+    QVERIFY(clock.elapsed() <= MapPrinter::stepWaitMs + 500);
+    QTest::qWait(1000);
+    QCOMPARE(printedFiles(), printedBefore);
+}
+
+void PrintFaultTest::signInNeverPromptsOnTheTerminal()
+{
+    Proxy proxy(QStringLiteral("sign-in"), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
+    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
+    // script(1) runs the child on a terminal of its own and writes all that
+    // appears on it (a password prompt included) to its standard output.
+    QProcess terminal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
+    terminal.setProcessEnvironment(environment);
+    terminal.setProcessChannelMode(QProcess::MergedChannels);
+    terminal.setStandardInputFile(QProcess::nullDevice());
+    const QString command = QStringLiteral("'%1' %2").arg(QCoreApplication::applicationFilePath(), QLatin1String(signInOnTerminalArgument));
+    terminal.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QVERIFY2(terminal.waitForStarted(), qPrintable(terminal.errorString()));
+    const bool ended = terminal.waitForFinished(30000);
+    const QString shown = QString::fromLocal8Bit(terminal.readAll());
+    if (!ended) {
+        terminal.kill();
+        terminal.waitForFinished(5000);
+    }
+    // libcups' own question, "Password for ..." or "Passwort für ...".
+    QVERIFY2(!shown.contains(QLatin1String("assw")), qPrintable(QStringLiteral("a password was asked on the terminal:\n") + shown));
+    QVERIFY2(ended, qPrintable(QStringLiteral("the child on a terminal did not end within 30 seconds:\n") + shown));
+    switch (terminal.exitCode()) {
+    case 30: QFAIL("the child was not on a terminal");
+    case 31: QFAIL(qPrintable(QStringLiteral("the child was not asked once in the sign-in dialog:\n") + shown));
+    case 32: QFAIL(qPrintable(QStringLiteral("the child did not show the refused sign-in:\n") + shown));
+    default: break;
+    }
+    QCOMPARE(terminal.exitCode(), 0);
+    QTRY_COMPARE(proxy.count(QStringLiteral("asked")), 1);
 }
 
 int main(int argc, char *argv[])
 {
-    if (argc == 2 && std::strcmp(argv[1], printUntilEndedArgument) == 0)
-        return printUntilEnded(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], printThenJaArgument) == 0)
+        return printThenJa(argc, argv, std::atoi(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], signInOnTerminalArgument) == 0)
+        return signInOnTerminal(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], printUntilEndedArgument) == 0)
+        return printUntilEnded(argc, argv, std::atoi(argv[2]));
     // Qt's printing and libcups talk to the private scheduler only; a user's own
     // default printer settings do not count.
     if (!state().isEmpty()) {

@@ -130,7 +130,7 @@ void PrintLookupTest::silentNameServerIsGivenUpAtTheBound()
              qPrintable(QString::number(elapsed)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!MapPrinter::inProgress());
+    QVERIFY(!form.printing());
 }
 
 int main(int argc, char *argv[])

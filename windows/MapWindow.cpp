@@ -9,7 +9,7 @@
 
 #include <memory>
 
-MapWindow::MapWindow(QWidget *owner) : Form(owner), ui(new Ui::MapWindow), printer(std::make_unique<MapPrinter>())
+MapWindow::MapWindow(QWidget *owner) : Form(owner), ui(new Ui::MapWindow), printer(std::make_unique<MapPrinter>(this))
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowFlags(SystemMenuOnly);
@@ -24,6 +24,11 @@ void MapWindow::createControls()
     applyDesign();
 }
 
+bool MapWindow::printing() const
+{
+    return printer->inProgress();
+}
+
 MapWindow::~MapWindow()
 {
     delete ui;
@@ -36,10 +41,10 @@ void MapWindow::printHandout()
     // the default cursor comes back. The windows keep answering while the
     // handout is on its way; a second click meanwhile is refused.
     const auto begun = std::make_shared<bool>(false);
-    // The map drawn for print, decoded for this handout and let go with it.
-    const std::unique_ptr<JpegPicture> map = AssetCatalogue::printPicture(ui->Image1->assetKey());
+    // The map drawn for print, decoded on the print thread for this handout and
+    // let go with it.
     printer->print(
-        map->image(),
+        [key = ui->Image1->assetKey()] { return AssetCatalogue::printPicture(key)->image(); },
         [begun] {
             *begun = true;
             Screen::instance().setCursor(crHourGlass);

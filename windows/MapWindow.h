@@ -20,6 +20,9 @@ public:
     explicit MapWindow(QWidget *owner = nullptr);
     ~MapWindow() override;
 
+    // Whether a handout of this window is on its way.
+    bool printing() const;
+
 protected:
     void createControls() override;
 

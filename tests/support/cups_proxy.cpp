@@ -13,14 +13,26 @@
 //   silent               takes connections and never answers
 //   pass                 passes everything
 //
+// and for any operation, questions included, from the FROM-th request on
+// (counted over all connections from 1):
+//   hold-all             holds the request, TIMES requests (0: every one)
+//   busy                 answers "server-error-busy" instead of passing it on,
+//                        TIMES times (0: every time)
+//   sign-in              answers 401 (Basic) to a request whose Authorization
+//                        does not carry USER:PASSWORD, and passes the others on
+//   close-from           closes the connection when the request begins, and
+//                        from then on refuses every new connection
+//
 // SIGUSR1 lets go: held requests go on to the scheduler, and from then on
 // everything passes. The bytes of a request held on a connection that the client
 // closes meanwhile are dropped and never reach the scheduler. The proxy writes
 // one line to its standard output when it listens ("ready"), when it holds or
 // stalls a request ("held <operation>"), closes a connection on purpose
-// ("closed"), drops a held request ("dropped") and lets go ("released").
+// ("closed"), drops a held request ("dropped"), lets go ("released"), answers
+// busy ("busy <operation>") or asks for a sign-in ("asked <operation>"), and
+// passes a request signed in ("signed in <operation>").
 //
-// usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE
+// usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE [FROM [TIMES [USER:PASSWORD]]]
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -33,6 +45,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +55,56 @@ volatile sig_atomic_t letGo = 0;
 std::string mode;
 // Requests passed on whole, over all connections.
 int requestsPassed = 0;
+// Requests begun, over all connections.
+int requestsBegun = 0;
+int from = 1;
+int times = 0;
+int answeredBusy = 0;
+std::string credentials;
+// The listening socket; closed by close-from before it closes a connection,
+// so that the client's next connection is refused.
+int listening = -1;
+
+// RFC 4648 base64, for the Authorization the sign-in mode expects.
+std::string base64(const std::string &in)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < in.size(); i += 3) {
+        const unsigned value = (unsigned char)in[i] << 16 | (i + 1 < in.size() ? (unsigned char)in[i + 1] << 8 : 0)
+                               | (i + 2 < in.size() ? (unsigned char)in[i + 2] : 0);
+        out += digits[value >> 18 & 63];
+        out += digits[value >> 12 & 63];
+        out += i + 1 < in.size() ? digits[value >> 6 & 63] : '=';
+        out += i + 2 < in.size() ? digits[value & 63] : '=';
+    }
+    return out;
+}
+
+// The IPP answer "server-error-busy" to the request with the id.
+std::string busyAnswer(const std::string &requestId)
+{
+    std::string ipp("\x02\x00\x05\x07", 4);
+    ipp += requestId;
+    ipp += '\x01';
+    const auto attribute = [&](char tag, const std::string &name, const std::string &value) {
+        ipp += tag;
+        ipp += char(name.size() >> 8);
+        ipp += char(name.size() & 255);
+        ipp += name;
+        ipp += char(value.size() >> 8);
+        ipp += char(value.size() & 255);
+        ipp += value;
+    };
+    attribute('\x47', "attributes-charset", "utf-8");
+    attribute('\x48', "attributes-natural-language", "en");
+    ipp += '\x03';
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " + std::to_string(ipp.size())
+           + "\r\n\r\n" + ipp;
+}
+
+const char unauthorized[] = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+                            "Content-Length: 0\r\n\r\n";
 
 void say(const std::string &line)
 {
@@ -87,6 +150,12 @@ struct Link
     std::string pending;
     bool held = false;
     bool stalled = false;
+    // The number of the request being read, and whether it is answered here
+    // (its bytes go nowhere) instead of passed on.
+    int number = 0;
+    bool signedIn = false;
+    enum class Answer { None, Busy, SignIn } answer = Answer::None;
+    std::string requestId;
     // The request body being passed on.
     bool chunked = false;
     long long remaining = 0;
@@ -103,15 +172,22 @@ struct Link
 
     bool forward(size_t length)
     {
-        const bool sent = server < 0 || writeAll(server, pending.data(), length);
+        const bool sent = server < 0 || answer != Answer::None || writeAll(server, pending.data(), length);
         pending.erase(0, length);
         return sent;
     }
 
-    void requestEnded()
+    // false when the answer could not be written.
+    bool requestEnded()
     {
-        ++requestsPassed;
         state = State::Header;
+        const Answer answered = std::exchange(answer, Answer::None);
+        if (answered == Answer::Busy)
+            return writeAll(client, busyAnswer(requestId).data(), busyAnswer(requestId).size());
+        if (answered == Answer::SignIn)
+            return writeAll(client, unauthorized, sizeof unauthorized - 1);
+        ++requestsPassed;
+        return true;
     }
 
     // Passes on what can be passed; false when the link is to be closed.
@@ -130,6 +206,16 @@ struct Link
                 if (end == std::string::npos)
                     return true;
                 const std::string header = pending.substr(0, end + 4);
+                number = ++requestsBegun;
+                if (mode == "close-from" && number >= from) {
+                    // The socket file stays: a client that connects is refused.
+                    if (listening >= 0)
+                        ::close(listening);
+                    listening = -1;
+                    say("closed");
+                    return false;
+                }
+                signedIn = false;
                 chunked = false;
                 remaining = 0;
                 size_t line = header.find("\r\n") + 2;
@@ -140,8 +226,15 @@ struct Link
                         remaining = std::atoll(field.c_str() + 15);
                     if (strncasecmp(field.c_str(), "Transfer-Encoding:", 18) == 0 && field.find("chunked") != std::string::npos)
                         chunked = true;
+                    if (strncasecmp(field.c_str(), "Authorization:", 14) == 0
+                        && field.substr(14).find("Basic " + base64(credentials)) != std::string::npos)
+                        signedIn = true;
                     line = next + 2;
                 }
+                // A request answered here goes nowhere, its header neither.
+                if ((mode == "busy" && number >= from && (times == 0 || answeredBusy < times))
+                    || (mode == "sign-in" && number >= from && !signedIn))
+                    answer = mode == "busy" ? Answer::Busy : Answer::SignIn;
                 // The header goes on at once: the scheduler may have to say
                 // "100 Continue" before the client sends the body.
                 if (!forward(header.size()))
@@ -149,8 +242,8 @@ struct Link
                 chunk = Chunk::Size;
                 if (chunked || remaining > 0)
                     state = State::BodyStart;
-                else
-                    requestEnded();
+                else if (!requestEnded())
+                    return false;
                 break;
             }
             case State::BodyStart: {
@@ -164,8 +257,24 @@ struct Link
                 }
                 if (pending.size() < start + 4)
                     return true;
+                if (pending.size() < start + 8)
+                    return true;
                 const int operation = (static_cast<unsigned char>(pending[start + 2]) << 8)
                                       | static_cast<unsigned char>(pending[start + 3]);
+                requestId = pending.substr(start + 4, 4);
+                if (answer == Answer::Busy) {
+                    ++answeredBusy;
+                    say("busy " + std::to_string(operation));
+                } else if (answer == Answer::SignIn) {
+                    say("asked " + std::to_string(operation));
+                } else if (mode == "sign-in" && signedIn) {
+                    say("signed in " + std::to_string(operation));
+                }
+                if (mode == "hold-all" && number >= from && (times == 0 || number < from + times)) {
+                    held = true;
+                    say("held " + std::to_string(operation));
+                    return true;
+                }
                 if ((mode == "hold" && isJob(operation)) || (mode == "hold-document" && operation == 0x0006)) {
                     held = true;
                     say("held " + std::to_string(operation));
@@ -189,8 +298,8 @@ struct Link
                     remaining -= (long long)length;
                     if (!forward(length))
                         return false;
-                    if (remaining == 0)
-                        requestEnded();
+                    if (remaining == 0 && !requestEnded())
+                        return false;
                     break;
                 }
                 if (chunk == Chunk::Size || chunk == Chunk::Trailer) {
@@ -201,9 +310,8 @@ struct Link
                         remaining = std::strtoll(pending.c_str(), nullptr, 16);
                         chunk = remaining > 0 ? Chunk::Data : Chunk::Trailer;
                     } else if (end == 0) {
-                        if (!forward(2))
+                        if (!forward(2) || !requestEnded())
                             return false;
-                        requestEnded();
                         break;
                     }
                     if (!forward(end + 2))
@@ -233,12 +341,16 @@ struct Link
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE\n");
+    if (argc < 4 || argc > 7) {
+        std::fprintf(stderr, "usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE [FROM [TIMES [USER:PASSWORD]]]\n");
         return 2;
     }
     mode = argv[3];
-    const char *modes[] = {"hold", "hold-document", "stall-document", "close-after-question", "close-at-job", "silent", "pass"};
+    from = argc > 4 ? std::atoi(argv[4]) : 1;
+    times = argc > 5 ? std::atoi(argv[5]) : 0;
+    credentials = argc > 6 ? argv[6] : "";
+    const char *modes[] = {"hold",     "hold-document", "stall-document", "close-after-question", "close-at-job", "silent",
+                           "pass",     "hold-all",      "busy",           "sign-in",              "close-from"};
     if (std::find_if(std::begin(modes), std::end(modes), [](const char *known) { return mode == known; }) == std::end(modes)) {
         std::fprintf(stderr, "cups_proxy: unknown mode %s\n", argv[3]);
         return 2;
@@ -259,6 +371,7 @@ int main(int argc, char **argv)
     say("ready");
 
     std::list<Link> links;
+    listening = listener;
     for (;;) {
         if (letGo) {
             letGo = 0;
@@ -273,7 +386,7 @@ int main(int argc, char **argv)
             }
             say("released");
         }
-        std::vector<pollfd> waits{{listener, POLLIN, 0}};
+        std::vector<pollfd> waits{{listening, POLLIN, 0}};
         for (const Link &link : links) {
             waits.push_back({link.client, short(link.stalled ? 0 : POLLIN), 0});
             waits.push_back({link.server, POLLIN, 0});
@@ -286,7 +399,7 @@ int main(int argc, char **argv)
         }
         if (waits[0].revents & POLLIN) {
             Link link;
-            link.client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            link.client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
             if (link.client >= 0 && mode != "silent") {
                 link.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 if (::connect(link.server, reinterpret_cast<const sockaddr *>(&schedulerAddress), sizeof schedulerAddress) != 0) {
