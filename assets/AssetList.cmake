@@ -5,6 +5,7 @@ set(kirmes_asset_dir ${CMAKE_CURRENT_LIST_DIR})
 function(kirmes_asset_list out files_variable)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kirmes_asset_dir}/assets.list)
   file(STRINGS ${kirmes_asset_dir}/assets.list files REGEX "^[^#]")
+  list(TRANSFORM files REPLACE "[ \t].*$" "") # the file name, without a picture's size and coding
   set(asset_entries "")
   foreach(file IN LISTS files)
     string(REGEX REPLACE "\\.[^.]*$" "" key "${file}")

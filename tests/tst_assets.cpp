@@ -144,21 +144,57 @@ qsizetype trailingBytes(const QString &key)
     return storedLayout().fixed.value(key).trailing;
 }
 
-// The asset list the build embeds from: its file names, comment lines left out.
-QStringList listedFiles()
+// The asset list the build embeds from: its file names, and the window
+// pictures with the size and coding their lines go on with.
+struct ListedAssets
 {
-    QFile list(QStringLiteral(KIRMES_ASSETS_DIR "/assets.list"));
-    if (!list.open(QIODevice::ReadOnly))
-        return {};
+    struct Picture
+    {
+        QString key;
+        QSize size;
+        bool progressive = false;
+    };
     QStringList files;
-    while (!list.atEnd()) {
-        QByteArray line = list.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (!line.isEmpty() && !line.startsWith('#'))
-            files << QString::fromUtf8(line);
+    QList<Picture> pictures;
+    QString error; // what could not be read
+};
+
+// Lines of "<file>" or "<file> <width>x<height> baseline|progressive"; those
+// starting with '#' and empty ones are left out.
+ListedAssets readListedAssets()
+{
+    ListedAssets list;
+    QFile file(QStringLiteral(KIRMES_ASSETS_DIR "/assets.list"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        list.error = file.fileName() + QStringLiteral(": ") + file.errorString();
+        return list;
     }
-    return files;
+    for (int number = 1; !file.atEnd(); ++number) {
+        const QString line = QString::fromUtf8(file.readLine()).simplified();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '));
+        list.files << fields[0];
+        if (fields.size() == 1)
+            continue;
+        const QStringList size = fields.size() == 3 ? fields[1].split(QLatin1Char('x')) : QStringList();
+        bool across = false, down = false;
+        const QSize pixels = size.size() == 2 ? QSize(size[0].toInt(&across), size[1].toInt(&down)) : QSize();
+        const bool progressive = fields.size() == 3 && fields[2] == QLatin1String("progressive");
+        if (!fields[0].endsWith(QLatin1String(".jpg")) || !across || !down || pixels.isEmpty()
+            || (!progressive && fields[2] != QLatin1String("baseline"))) {
+            list.error = QStringLiteral("%1:%2: not understood: %3").arg(file.fileName()).arg(number).arg(line);
+            return list;
+        }
+        list.pictures.append({fields[0].chopped(4), pixels, progressive});
+    }
+    return list;
+}
+
+const ListedAssets &listedAssets()
+{
+    static const ListedAssets list = readListedAssets();
+    return list;
 }
 
 QString jpegError(const QByteArray &bytes)
@@ -205,15 +241,17 @@ private slots:
     void iconsDecodedAheadAreTheIconsDecodedOnTheSpot();
 };
 
-// The pictures are held to the stored layout; without it there is nothing to hold them to.
+// The pictures are held to the asset list and the stored layout; without them
+// there is nothing to hold them to.
 void AssetTest::initTestCase()
 {
+    QVERIFY2(listedAssets().error.isEmpty(), qPrintable(listedAssets().error));
     QVERIFY2(storedLayout().error.isEmpty(), qPrintable(storedLayout().error));
 }
 
 void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
 {
-    QStringList files = listedFiles();
+    QStringList files = listedAssets().files;
     // The 42 assets, then their versions drawn at twice the pixels and for print.
     QCOMPARE(files.size(), 42 + 38);
     QStringList keys;
@@ -249,24 +287,17 @@ void AssetTest::windowPictures_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("progressive");
-    struct Row { const char *key; int w, h; bool progressive; };
-    const Row rows[] = {
-        {"Form1.Image1", 591, 523, true}, {"Form1.Image2", 476, 371, true}, {"Form1.Image3", 142, 70, true},
-        {"Form1.Image4", 87, 126, true},  {"Form1.Image5", 130, 140, true}, {"Form1.Image6", 78, 255, true},
-        {"Form1.Image7", 162, 157, true}, {"Form1.Image8", 78, 105, true},  {"Form1.Image9", 81, 108, true},
-        {"Form1.Image10", 67, 56, false}, {"Form2.Image1", 445, 334, true}, {"Form3.Image1", 457, 342, true},
-        {"Form4.Image1", 584, 397, true}, {"Form5.Image1", 614, 460, true}, {"Form6.Image1", 94, 98, true},
-        {"Form6.Image2", 94, 98, true},   {"Form6.Image3", 252, 47, true},  {"Form6.Image4", 97, 71, true},
-        {"Form7.Image1", 638, 378, false}, {"Form8.Image1", 384, 323, false},
-        {"SwatForm.Image1", 272, 217, true}, {"SwatForm.GameOverImage", 181, 169, true},
-        {"SwatForm.Image2", 104, 21, true},
-    };
-    for (const Row &row : rows)
-        QTest::newRow(row.key) << QString(row.key) << row.w << row.h << row.progressive;
-    for (int i = 2; i <= 11; ++i) {
-        const QString key = QStringLiteral("Form8.Image%1").arg(i);
-        QTest::newRow(qPrintable(key)) << key << 320 << 240 << false;
-    }
+    // Every picture of the catalogue, and only those, has its size in the list.
+    QStringList jpegs, listed;
+    for (const QString &key : AssetCatalogue::keys())
+        if (AssetCatalogue::data(key).startsWith("\xFF\xD8"))
+            jpegs << key;
+    for (const ListedAssets::Picture &picture : listedAssets().pictures)
+        listed << picture.key;
+    QCOMPARE(listed, jpegs);
+    for (const ListedAssets::Picture &picture : listedAssets().pictures)
+        QTest::newRow(qPrintable(picture.key)) << picture.key << picture.size.width() << picture.size.height()
+                                               << picture.progressive;
 }
 
 void AssetTest::windowPictures()

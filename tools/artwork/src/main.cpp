@@ -4,10 +4,11 @@
 // folder, also draws into it what is there to look at: a contact sheet of the
 // catalogue (contact-sheet.png), one of the sharper set (contact-sheet-2x.png)
 // and the hub as the program composes it at 1x and 2x (hub.png, hub-2x.png).
-// The stored layout (assets/stored-layout.txt) gives the total of the
+// The asset list (assets/assets.list) names the pictures with their sizes and
+// codings; the stored layout (assets/stored-layout.txt) gives the total of the
 // pictures' data and the pictures of fixed length with filler after them.
 //
-//   kirmes-artwork <stored layout> <assets folder> [<sheets folder>]
+//   kirmes-artwork <asset list> <stored layout> <assets folder> [<sheets folder>]
 
 #include "formats.h"
 #include "paint.h"
@@ -30,6 +31,33 @@ struct JpegAsset {
     int trailing = 0;
     int imageBytes = 0; // up to and with the end-of-image marker; 0 where the length is free
 };
+
+// The window pictures of the asset list, in its order: the lines that go on
+// after the file name with "<width>x<height> baseline|progressive". Lines
+// starting with '#', empty ones and those of the other assets are left out.
+QVector<JpegAsset> readPictureList(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(("cannot read " + path).toStdString());
+    QVector<JpegAsset> pictures;
+    for (int number = 1; !file.atEnd(); ++number) {
+        const QString line = QString::fromUtf8(file.readLine()).simplified();
+        const QStringList fields = line.split(' ');
+        if (line.isEmpty() || line.startsWith('#') || fields.size() == 1)
+            continue;
+        const QStringList size = fields.size() == 3 ? fields[1].split('x') : QStringList();
+        bool across = false, down = false;
+        const QSize pixels = size.size() == 2 ? QSize(size[0].toInt(&across), size[1].toInt(&down)) : QSize();
+        const bool baseline = fields.size() == 3 && fields[2] == "baseline";
+        if (!fields[0].endsWith(".jpg") || !across || !down || pixels.isEmpty()
+            || (!baseline && fields[2] != "progressive"))
+            throw std::runtime_error(QString("%1:%2: not understood: %3").arg(path).arg(number).arg(line)
+                                         .toStdString());
+        pictures.append({fields[0].chopped(4), pixels, baseline ? JpegMode::Baseline : JpegMode::Progressive});
+    }
+    return pictures;
+}
 
 // How the program stores its pictures: the data of all of them, filler
 // included, and the pictures of fixed length, by key.
@@ -151,38 +179,25 @@ QImage sheetPicture(const QImage &img, QSize most, QPointF anchor = {0.5, 0.5})
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: kirmes-artwork <stored layout> <assets folder> [<sheets folder>]\n");
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr,
+                     "usage: kirmes-artwork <asset list> <stored layout> <assets folder> [<sheets folder>]\n");
         return 2;
     }
-    const QString layoutPath = QString::fromLocal8Bit(argv[1]);
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    const QString sheetDir = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString listPath = QString::fromLocal8Bit(argv[1]);
+    const QString layoutPath = QString::fromLocal8Bit(argv[2]);
+    const QString outDir = QString::fromLocal8Bit(argv[3]);
+    const QString sheetDir = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     QDir().mkpath(outDir);
     if (!sheetDir.isEmpty())
         QDir().mkpath(sheetDir);
     loadFonts();
 
-    const auto P = JpegMode::Progressive;
     const auto B = JpegMode::Baseline;
-    QVector<JpegAsset> jpegs{
-        {"Form1.Image1", {591, 523}, P},   {"Form1.Image2", {476, 371}, P},   {"Form1.Image3", {142, 70}, P},
-        {"Form1.Image4", {87, 126}, P},    {"Form1.Image5", {130, 140}, P},   {"Form1.Image6", {78, 255}, P},
-        {"Form1.Image7", {162, 157}, P},   {"Form1.Image8", {78, 105}, P},    {"Form1.Image9", {81, 108}, P},
-        {"Form1.Image10", {67, 56}, B},    {"Form2.Image1", {445, 334}, P},   {"Form3.Image1", {457, 342}, P},
-        {"Form4.Image1", {584, 397}, P},   {"Form5.Image1", {614, 460}, P},   {"Form6.Image1", {94, 98}, P},
-        {"Form6.Image2", {94, 98}, P},     {"Form6.Image3", {252, 47}, P},    {"Form6.Image4", {97, 71}, P},
-        {"Form7.Image1", {638, 378}, B},   {"Form8.Image1", {384, 323}, B},   {"Form8.Image2", {320, 240}, B},
-        {"Form8.Image3", {320, 240}, B},   {"Form8.Image4", {320, 240}, B},   {"Form8.Image5", {320, 240}, B},
-        {"Form8.Image6", {320, 240}, B},   {"Form8.Image7", {320, 240}, B},   {"Form8.Image8", {320, 240}, B},
-        {"Form8.Image9", {320, 240}, B},   {"Form8.Image10", {320, 240}, B},  {"Form8.Image11", {320, 240}, B},
-        {"SwatForm.Image1", {272, 217}, P}, {"SwatForm.GameOverImage", {181, 169}, P},
-        {"SwatForm.Image2", {104, 21}, P},
-    };
-
     QVector<SheetEntry> sheet;
     qint64 written = 0;
     try {
+        QVector<JpegAsset> jpegs = readPictureList(listPath);
         // Image lengths and trailing byte counts as the program stores the pictures.
         const StoredLayout layout = readStoredLayout(layoutPath);
         const qint64 totalPictureBytes = layout.total;
@@ -201,6 +216,12 @@ int main(int argc, char **argv)
                                      + ", which makes up the total");
 
         const QMap<QString, QImage> pictures = drawPictures();
+        QStringList listed;
+        for (const JpegAsset &a : jpegs)
+            listed.append(a.key);
+        listed.sort();
+        if (pictures.keys() != listed)
+            throw std::runtime_error(("the pictures drawn are not those listed in " + listPath).toStdString());
         for (const JpegAsset &a : jpegs) {
             const QImage img = pictures.value(a.key);
             if (img.size() != a.size)
@@ -211,6 +232,10 @@ int main(int argc, char **argv)
 
         // The pictures of free length share one quality: the highest that leaves the
         // balancing picture room to make up the total exactly.
+        const auto balancing = std::find_if(jpegs.cbegin(), jpegs.cend(),
+                                            [](const JpegAsset &a) { return a.key == balancingPicture; });
+        if (balancing == jpegs.cend())
+            throw std::runtime_error(("no " + balancingPicture + " in " + listPath).toStdString());
         qint64 fixedBytes = 0;
         for (const JpegAsset &a : jpegs)
             if (a.imageBytes)
@@ -230,7 +255,7 @@ int main(int argc, char **argv)
                 sharedQuality = q;
                 encoded = tries;
                 encoded[balancingPicture] =
-                    encodeJpegSized(pictures.value(balancingPicture), P,
+                    encodeJpegSized(pictures.value(balancingPicture), balancing->mode,
                                     int(totalPictureBytes - (sum - tries[balancingPicture].size())), 0,
                                     &balancingQuality);
             }
@@ -253,7 +278,7 @@ int main(int argc, char **argv)
                 std::printf("%s: quality %d, %d bytes of image\n", qPrintable(a.key), quality, a.imageBytes);
             total += bytes.size();
             writeFile(outDir + "/" + a.key + ".jpg", bytes);
-            QString coding = a.mode == P ? "JPEG progressive" : "JPEG baseline";
+            QString coding = a.mode == JpegMode::Progressive ? "JPEG progressive" : "JPEG baseline";
             if (a.key == balancingPicture)
                 quality = balancingQuality;
             coding += QString(" q%1").arg(quality);
