@@ -272,7 +272,7 @@ pdf_count() { find "$cups/pdf" -name '*.pdf' 2>/dev/null | wc -l; }
 xdotool mousemove --window "$hub" 197 476 click 1
 map=$(wait_for_window '^So findet Ihr zur Kirmes in Tinkeln$') || fail "a click on the map picture did not open the map window"
 xdotool mousemove --window "$map" 582 354 click 1
-# cups-pdf writes the file in place: it counts once the PDF reader can read it whole.
+# The file counts once the PDF reader can read it whole.
 pages=""
 for _ in $(seq 300); do
   handout=$(find "$cups/pdf" -name '*.pdf' | head -1)
