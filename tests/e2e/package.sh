@@ -32,13 +32,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 passed=0
 ok() { echo "ok - $*"; passed=$((passed + 1)); }
 
-# One package test at a time on this machine: another one's removal would pull
-# the package from under this one, and two of them would build four trees.
-lock=/tmp/kirmes-package-test.lock
-touch "$lock" 2>/dev/null || true
-exec 9<"$lock" || fail "cannot open the lock $lock"
-flock -w 3600 9 || fail "another package test holds the lock"
-
 # Two Release builds in fresh folders at the same depth, each packaged.
 package_from_fresh_build() { # name
   local tree=$work/$1/build
@@ -227,6 +220,11 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   as_root=(sudo -n)
 fi
+# One installing package test at a time on this machine: another one's removal
+# would pull the package from under this one. The lock lies in the machine's
+# folder for locks, where the installing user, root, finds it.
+exec 9>>/run/lock/kirmes-package-test.lock || fail "cannot open the lock /run/lock/kirmes-package-test.lock"
+flock -w 3600 9 || fail "another package test held the lock for an hour"
 if dpkg-query -W -f='${Status}' kirmes 2>/dev/null | grep -q 'install ok installed'; then
   echo "SKIP: a kirmes package is installed on this machine already; it is left alone, and this package is not installed"
   echo "$passed passed, 0 failed"
