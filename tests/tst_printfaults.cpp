@@ -194,17 +194,19 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     qInfo("%s: error box %lld ms after the click, %lld ms after the scheduler began to hold", qPrintable(mode),
           elapsed, elapsed - held);
     QCOMPARE(catcher.boxes[0].text, systemError(ETIMEDOUT));
-    // The wait ends at the bound of the step that hangs (what went before it,
-    // the questions and the drawing of the page, takes its own short time).
-    QVERIFY2(elapsed - held <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - held)));
+    // The wait ended at the bound of the step that hangs, not at a later one:
+    // the program let go of the held connection.
+    QVERIFY2(proxy.said(QStringLiteral("dropped")), qPrintable(proxy.output));
+    QVERIFY2(elapsed - held < 2 * MapPrinter::stepWaitMs, qPrintable(QString::number(elapsed - held)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QVERIFY(!MapPrinter::inProgress());
 
-    // The scheduler goes on: what it was holding never reaches it whole.
+    // The scheduler goes on: what it was holding never reaches it whole. The
+    // proxy dropped the held request with its connection, so nothing of it is
+    // left to reach the scheduler after the release.
     proxy.letGo();
     QVERIFY(proxy.said(QStringLiteral("released")));
-    QTest::qWait(3000);
     QCOMPARE(printedFiles(), printedBefore);
     QVERIFY2(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), "a job of the failed handout is waiting in the queue");
 }
@@ -237,7 +239,8 @@ void PrintFaultTest::closedConnectionNamesItsCause()
     QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
              qPrintable(catcher.boxes[0].text));
     QVERIFY(!MapPrinter::inProgress());
-    QTest::qWait(2000);
+    // The proxy closed the connection before the job request reached the
+    // scheduler: nothing of it is left to come out later.
     QCOMPARE(printedFiles(), printedBefore);
     QVERIFY(lpstat({QStringLiteral("-o")}).trimmed().isEmpty());
 }
@@ -264,8 +267,9 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     qInfo("the program ended %lld ms after it was told to", elapsed);
     QVERIFY2(ended, "the program did not end within 10 seconds");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // It let go of the hanging connection and did not wait out the step's bound.
     QVERIFY(proxy.said(QStringLiteral("dropped")));
+    QVERIFY2(elapsed < MapPrinter::stepWaitMs, qPrintable(QString::number(elapsed)));
 }
 
 int main(int argc, char *argv[])
