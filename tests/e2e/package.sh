@@ -64,9 +64,9 @@ package_from_fresh_build() { # name
     || fail "the $1 Release build does not take Debian's build flags"
   # Debian's flags alone: neither CMake's own Release flags after them nor the
   # test command's -Werror.
-  if grep -Eq -- ' -O3 | -DNDEBUG | -Werror' "$tree/compile_commands.json"; then
-    grep -Eo -- ' -O[0-9s] | -DNDEBUG | -Werror[^ ]*' "$tree/compile_commands.json" | sort | uniq -c >&2
-    fail "the $1 Release build adds flags to Debian's (-O3, -DNDEBUG or -Werror)"
+  if grep -Eq -- ' -O3 | -DNDEBUG | -Werror=deprecated' "$tree/compile_commands.json"; then
+    grep -Eo -- ' -O[0-9s] | -DNDEBUG | -Werror=deprecated[^ ]*' "$tree/compile_commands.json" | sort | uniq -c >&2
+    fail "the $1 Release build adds flags to Debian's (-O3, -DNDEBUG or the test command's -Werror)"
   fi
   cmake --build "$tree" -j2 >>"$work/$1.log" 2>&1 || { tail -30 "$work/$1.log" >&2; fail "the $1 Release build failed"; }
   cpack -G DEB --config "$tree/CPackConfig.cmake" -B "$work/$1/package" >"$work/$1-cpack.log" 2>&1 \
