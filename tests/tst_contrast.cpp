@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,6 +30,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -149,7 +151,7 @@ private slots:
     void initTestCase();
     void windowTextsStandOut_data();
     void windowTextsStandOut();
-    void handoutTextsAreBlackOnWhite();
+    void handoutTextsStandOutOnThePaper();
     void cleanupTestCase();
 
 private:
@@ -169,10 +171,8 @@ void ContrastTest::initTestCase()
     } else {
         QApplication::setPalette(scheme(schemeName));
     }
-    const QPalette colours = QApplication::palette();
-    // The run really has the scheme it claims.
-    QCOMPARE(QApplication::palette().color(QPalette::Window), colours.color(QPalette::Window));
-    QCOMPARE(QApplication::palette().color(QPalette::WindowText), colours.color(QPalette::WindowText));
+    // The colours the run claims: the named scheme, or what the desktop gave.
+    const QPalette colours = schemeName == QLatin1String("desktop's") ? QApplication::palette() : scheme(schemeName);
 
     startup = &createStartupForms();
     game = std::make_unique<GameWindow>(startup->gameDialogs(), &startup->hub());
@@ -182,6 +182,19 @@ void ContrastTest::initTestCase()
         window->showModeless();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
+    // The run really has the scheme it claims, also once the program has set
+    // itself up (its style, its windows): the application's colours are the
+    // scheme's, and a dialog drawn in the desktop's colours shows its face in
+    // the scheme's button face (the other windows have colours of their own).
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button,
+                      QPalette::ButtonText})
+        QVERIFY2(QApplication::palette().color(role) == colours.color(role),
+                 qPrintable(QStringLiteral("role %1 is %2 under the %3 scheme, not %4")
+                                .arg(int(role))
+                                .arg(QApplication::palette().color(role).name(), schemeName, colours.color(role).name())));
+    const QImage dialog = OptionsDlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(dialog.pixel(1, dialog.height() - 2)), colours.color(QPalette::Button));
+
     // The texts a visitor sees: the countdown ticking, the calculator's results for 15 euros.
     Trigger::tick(&startup->hub());
     startup->calculator().findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("15"));
@@ -214,35 +227,43 @@ void ContrastTest::windowTextsStandOut()
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1 under the %2 scheme").arg(ratio, 0, 'f', 2).arg(schemeName)));
 }
 
-void ContrastTest::handoutTextsAreBlackOnWhite()
+void ContrastTest::handoutTextsStandOutOnThePaper()
 {
-    // A sheet at 300 dots per inch, as the printer's page.
-    QImage sheet(2400, 3300, QImage::Format_RGB32);
-    sheet.setDotsPerMeterX(11811);
-    sheet.setDotsPerMeterY(11811);
-    sheet.fill(Qt::white);
+    // A sheet at 300 dots per inch, as the printer's page: what the handout
+    // leaves unpainted is the white paper, whatever the desktop's scheme.
+    QImage drawn(2400, 3300, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDotsPerMeterX(11811);
+    drawn.setDotsPerMeterY(11811);
+    drawn.fill(Qt::transparent);
     QImage map(10, 10, QImage::Format_RGB32);
     map.fill(Qt::gray);
     {
-        QPainter painter(&sheet);
+        QPainter painter(&drawn);
         drawMapPrintLayout(painter, map);
     }
+    QImage sheet(drawn.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter(&sheet).drawImage(0, 0, drawn);
+
+    // Each line's ground is the colour most of its band has; its text is the
+    // pixel that stands out most from that ground.
     const int lineHeight = QFontMetrics(QFont(QStringLiteral("Liberation Sans"), 8), &sheet).height();
     for (const MapPrintText &line : MapPrintLayout()) {
         if (line.text.trimmed().isEmpty())
             continue;
-        double strongest = 0;
-        QRgb darkest = qRgb(255, 255, 255);
+        QHash<QRgb, int> counts;
         for (int y = line.y; y < line.y + lineHeight; ++y)
-            for (int x = MapPrintLeft; x < sheet.width(); ++x) {
-                const QRgb pixel = sheet.pixel(x, y);
-                if (contrast(pixel, qRgb(255, 255, 255)) > strongest) {
-                    strongest = contrast(pixel, qRgb(255, 255, 255));
-                    darkest = pixel;
-                }
-            }
-        QVERIFY2(strongest >= 4.5, qPrintable(line.text));
-        QCOMPARE(QColor(darkest), QColor(Qt::black));
+            for (int x = MapPrintLeft; x < sheet.width(); ++x)
+                ++counts[sheet.pixel(x, y)];
+        const QRgb ground = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                                return a.second < b.second;
+                            })->first;
+        double strongest = 0;
+        for (auto colour = counts.keyBegin(); colour != counts.keyEnd(); ++colour)
+            strongest = std::max(strongest, contrast(*colour, ground));
+        QVERIFY2(strongest >= 4.5, qPrintable(QStringLiteral("%1:1 on %2 under the %3 scheme: %4")
+                                                  .arg(strongest, 0, 'f', 2)
+                                                  .arg(QColor(ground).name(), schemeName, line.text)));
     }
 }
 

@@ -40,6 +40,7 @@
 #include <system_error>
 #include <thread>
 #include <netinet/in.h>
+#include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <memory>
@@ -309,7 +310,7 @@ void FaultDrillTest::unloadableModuleShowsTheLoaderText()
 void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
 {
     // A scheduler that takes the connection and never says a word.
-    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     auto closeSilent = qScopeGuard([silent] { ::close(silent); });
     sockaddr_in address = {};
     address.sin_family = AF_INET;
@@ -345,7 +346,22 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         clock.start();
         QTest::mouseClick(printButton(form), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), attempt, 8000);
-        QVERIFY2(clock.elapsed() <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(clock.elapsed())));
+        qInfo("error box %lld ms after the click", clock.elapsed());
+        // The program connected once and, its wait over, closed the connection:
+        // the one connection waiting at the silent scheduler ends after what the
+        // program had sent, and no other came.
+        const int taken = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        QVERIFY2(taken >= 0, "the program never connected");
+        auto closeTaken = qScopeGuard([taken] { ::close(taken); });
+        const auto closedByProgram = [taken] {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = ::recv(taken, buffer, sizeof buffer, 0)) > 0) {
+            }
+            return got == 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(closedByProgram(), 2000);
+        QVERIFY2(::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC) < 0 && errno == EAGAIN, "the program connected again");
         QCOMPARE(catcher.boxes.last().text,
                  shown(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
         // The error box came after the wait, and the timers ran all through it.

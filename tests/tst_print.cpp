@@ -1,4 +1,4 @@
-// Prints the handout through a private CUPS scheduler with a cups-pdf queue
+// Prints the handout through a private CUPS scheduler with a PDF queue
 // (tests/cups/cupsd-start, run by CTest before this test) and reads the PDF that
 // comes out the way a user would see it.
 
@@ -92,12 +92,12 @@ QList<PrintedLine> printedLines(const QString &pdf)
     return lines;
 }
 
-// A cups-pdf queue of the private scheduler's own cups-pdf instance.
+// A queue like Kirmes-PDF: the cups-pdf driver, the private scheduler's PDF device.
 void addQueue(const QString &name)
 {
-    QFile instance(state() + QStringLiteral("/instance"));
-    QVERIFY(instance.open(QIODevice::ReadOnly));
-    const QString uri = QStringLiteral("cups-pdf:/") + QString::fromUtf8(instance.readAll()).trimmed();
+    QFile device(state() + QStringLiteral("/device"));
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const QString uri = QString::fromUtf8(device.readAll()).trimmed();
     run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-p"), name, QStringLiteral("-E"),
                                     QStringLiteral("-v"), uri, QStringLiteral("-P"),
                                     QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
@@ -189,7 +189,7 @@ void PrintTest::handoutIsPrintedOnTheDefaultPrinter()
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QVERIFY(!form->printing());
 
-    // The job leaves the queue once cups-pdf has written its file.
+    // The job leaves the queue once its PDF file is written.
     QTRY_VERIFY_WITH_TIMEOUT(!printedFiles().isEmpty()
                                  && run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o")})
                                         .trimmed()

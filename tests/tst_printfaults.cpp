@@ -366,17 +366,19 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     qInfo("%s: error box %lld ms after the click, %lld ms after the scheduler began to hold", qPrintable(mode),
           elapsed, elapsed - held);
     QCOMPARE(catcher.boxes[0].text, systemError(ETIMEDOUT));
-    // The wait ends at the bound of the step that hangs (what went before it,
-    // the questions and the drawing of the page, takes its own short time).
-    QVERIFY2(elapsed - held <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - held)));
+    // The wait ended at the bound of the step that hangs, not at a later one:
+    // the program let go of the held connection.
+    QVERIFY2(proxy.said(QStringLiteral("dropped")), qPrintable(proxy.output));
+    QVERIFY2(elapsed - held < MapPrinter::stepWaitMs * 3 / 2, qPrintable(QString::number(elapsed - held)));
     QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QVERIFY(!form->printing());
 
-    // The scheduler goes on: what it was holding never reaches it whole.
+    // The scheduler goes on: what it was holding never reaches it whole. The
+    // proxy dropped the held request with its connection, so nothing of it is
+    // left to reach the scheduler after the release.
     proxy.letGo();
     QVERIFY(proxy.said(QStringLiteral("released")));
-    QTest::qWait(3000);
     QCOMPARE(printedFiles(), printedBefore);
     QVERIFY2(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), "a job of the failed handout is waiting in the queue");
 }
@@ -409,7 +411,8 @@ void PrintFaultTest::closedConnectionNamesItsCause()
     QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
              qPrintable(catcher.boxes[0].text));
     QVERIFY(!form->printing());
-    QTest::qWait(2000);
+    // The proxy closed the connection before the job request reached the
+    // scheduler: nothing of it is left to come out later.
     QCOMPARE(printedFiles(), printedBefore);
     QVERIFY(lpstat({QStringLiteral("-o")}).trimmed().isEmpty());
 }
@@ -455,7 +458,9 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     qInfo("the program ended %lld ms after it was told to", elapsed);
     QVERIFY2(ended, "the program did not end within 10 seconds");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // Ended without waiting for the hanging step's bound (it ends in about a
+    // tenth of a second; the time is printed above).
+    QVERIFY2(elapsed < MapPrinter::stepWaitMs / 2, qPrintable(QString::number(elapsed)));
     if (held.startsWith(QLatin1String("held")))
         QVERIFY(proxy.said(QStringLiteral("dropped")));
     // The handout of a first print that went through leaves the queue.
@@ -495,7 +500,9 @@ void PrintFaultTest::programEndsAtOnceAfterJa()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() != 40, "the program ended without the farewell dialog's Ja");
     QCOMPARE(child.exitCode(), 0);
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // Ended without waiting for the hanging step's bound (it ends in about a
+    // tenth of a second; the time is printed above).
+    QVERIFY2(elapsed < MapPrinter::stepWaitMs / 2, qPrintable(QString::number(elapsed)));
     QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
 }
 
@@ -569,14 +576,19 @@ void PrintFaultTest::everyPrintOfARunIsBounded()
     QTRY_COMPARE(catcher.boxes.size(), 1);
     qInfo("%s: error box %lld ms after the click", QTest::currentDataTag(), elapsed);
     QCOMPARE(catcher.boxes[0].text, systemError(error));
-    QVERIFY2(elapsed <= MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed)));
+    // The box comes at the hanging step's bound (the times are printed above);
+    // a wait that runs on past it, into libcups' own 30 or 60 s or a second
+    // full bound, fails here, with room for a loaded machine.
+    QVERIFY2(elapsed < MapPrinter::stepWaitMs * 3 / 2, qPrintable(QString::number(elapsed)));
     // A busy scheduler was asked again, more than once, within the bound.
     if (mode == QLatin1String("busy"))
         QVERIFY2(proxy.count(QStringLiteral("busy")) >= 3, qPrintable(proxy.output));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QTest::qWait(500);
-    QCOMPARE(printedFiles(), printedBefore);
+    // Once the queue is empty, a handout that had reached the printer would
+    // already lie in its folder: the backend writes each job whole before the
+    // job leaves the queue.
     QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
+    QCOMPARE(printedFiles(), printedBefore);
 }
 
 void PrintFaultTest::signInIsAskedInAWindow_data()
@@ -703,8 +715,9 @@ void PrintFaultTest::refusedReconnectLeavesTheTrueCause()
     // The box names the closed connection, not the refusal that came after it.
     QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
              qPrintable(catcher.boxes[0].text));
-    QVERIFY(clock.elapsed() <= MapPrinter::stepWaitMs + 500);
-    QTest::qWait(1000);
+    QVERIFY(clock.elapsed() < MapPrinter::stepWaitMs);
+    // The document never reached the scheduler whole, so no job of this
+    // handout can print later.
     QCOMPARE(printedFiles(), printedBefore);
 }
 

@@ -15,7 +15,15 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; tail -n 20 "$work"/program-*.log >&2 2>/dev/null || true; import -window root /tmp/kirmes-hidpi-failure.png 2>/dev/null || true; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 20 "$work"/program-*.log >&2 2>/dev/null || true
+  # The screen at the failure, kept in a file of its own when the test ends.
+  local shot
+  shot=$(mktemp --suffix=.png -t kirmes-hidpi-failure.XXXXXX) && import -window root "$shot" 2>/dev/null \
+    && echo "screen: $shot" >&2
+  exit 1
+}
 
 start_desktop 370 1920x1440
 

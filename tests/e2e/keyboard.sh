@@ -18,7 +18,9 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   tail -n 20 "$work/program.log" >&2 2>/dev/null || true
-  [ -n "${DISPLAY:-}" ] && import -window root /tmp/kirmes-e2e-keyboard-failure.png 2>/dev/null && echo "screen: /tmp/kirmes-e2e-keyboard-failure.png" >&2
+  local shot
+  [ -n "${DISPLAY:-}" ] && shot=$(mktemp --suffix=.png -t kirmes-e2e-keyboard-failure.XXXXXX) \
+    && import -window root "$shot" 2>/dev/null && echo "screen: $shot" >&2
   exit 1
 }
 probe() { /usr/bin/python3 "$(dirname "$0")/xprobe.py" "$@"; }

@@ -57,14 +57,18 @@ ok "with a browser the homepage label opens $address"
 start "$work/nothing" without-browser
 windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
 xdotool mousemove --window "$hub" 300 35 click 1
-# What is checked is that nothing comes up: no state to wait for, so the program
-# is given a while.
-sleep 1.5
-kill -0 "$pid" 2>/dev/null || fail "the program ended"
-[ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = "$windows" ] || fail "a window came up"
-[ -z "$(pgrep -P "$pid" || true)" ] || fail "a program was started"
+# The program handles its clicks in order: once a later click on the bottle has
+# opened the calculator, the click on the label has been handled, and whatever
+# it brings up is there.
 xdotool mousemove --window "$hub" 540 300 click 1
-wait_for_window '^Kirmesrechner$' >/dev/null || fail "the program no longer answers a click on the bottle"
+calculator=$(wait_for_window '^Kirmesrechner$') || {
+  kill -0 "$pid" 2>/dev/null || fail "the program ended"
+  fail "the program no longer answers a click on the bottle"
+}
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
+came_up=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$calculator" | wc -l)
+[ "$came_up" = "$windows" ] || fail "a window came up"
+[ -z "$(pgrep -P "$pid" || true)" ] || fail "a program was started"
 stop
 ok "without a browser a click on the homepage label shows nothing and the program goes on"
 report_checks

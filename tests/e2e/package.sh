@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as a visitor's machine gets it, made twice: two Release
-# builds of this source folder, each in a fresh folder of its own with Debian's
-# build flags, each packaged by CPack, must give the same bytes. Then the package
+# The Debian package as a visitor's machine gets it, made twice: two copies of
+# this source folder, as two checkouts made at different times, each built as a
+# Release in a fresh folder of its own with Debian's build flags alone and
+# packaged by CPack, must give the same bytes. Then the package
 # is checked as Debian checks it: the hardening of its program and module, no
 # notes of the compiler in them, the debug symbols in kirmes-dbgsym giving a
 # backtrace with names, the manual pages rendering without a warning, the
@@ -32,27 +33,47 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 passed=0
 ok() { echo "ok - $*"; passed=$((passed + 1)); }
 
-# One package test at a time on this machine: another one's removal would pull
-# the package from under this one, and two of them would build four trees.
-lock=/tmp/kirmes-package-test.lock
-touch "$lock" 2>/dev/null || true
-exec 9<"$lock" || fail "cannot open the lock $lock"
-flock -w 3600 9 || fail "another package test holds the lock"
-
-# Two Release builds in fresh folders at the same depth, each packaged.
+# Two copies of the sources, as two checkouts made at different times give
+# them: the files of the first are written now, those of the second carry a
+# time years before. The files a checkout has: those git knows and those it
+# does not ignore, or without git all but the build folders.
+copy_sources() { # name [time of the files]
+  local copy=$work/$1/src
+  mkdir -p "$copy"
+  if git -C "$source_folder" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source_folder" && git ls-files -z --cached --others --exclude-standard \
+      | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done \
+      | tar --null -T - -cf -) | tar -C "$copy" -m -xf - || fail "cannot copy the sources to $copy"
+  else
+    tar -C "$source_folder" --exclude='./build*' -cf - . | tar -C "$copy" -m -xf - || fail "cannot copy the sources to $copy"
+  fi
+  if [ -n "${2:-}" ]; then
+    find "$copy" -exec touch -h -d "$2" {} + || fail "cannot set the times of $copy"
+  fi
+}
+# Two Release builds of the two copies in fresh folders at the same depth, each
+# packaged.
 package_from_fresh_build() { # name
   local tree=$work/$1/build
   mkdir -p "$tree"
   # Compiled anew each time, without a compiler cache: what differs between two
   # compilations must show.
-  cmake -S "$source_folder" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  cmake -S "$work/$1/src" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     >"$work/$1.log" 2>&1 || { tail -30 "$work/$1.log" >&2; fail "the $1 Release build could not be configured"; }
   grep -q -- '-D_FORTIFY_SOURCE=' "$tree/CMakeCache.txt" "$tree/compile_commands.json" 2>/dev/null \
     || fail "the $1 Release build does not take Debian's build flags"
+  # Debian's flags alone: neither CMake's own Release flags after them nor the
+  # test command's -Werror.
+  if grep -Eq -- ' -O3 | -DNDEBUG | -Werror=deprecated' "$tree/compile_commands.json"; then
+    grep -Eo -- ' -O[0-9s] | -DNDEBUG | -Werror=deprecated[^ ]*' "$tree/compile_commands.json" | sort | uniq -c >&2
+    fail "the $1 Release build adds flags to Debian's (-O3, -DNDEBUG or the test command's -Werror)"
+  fi
   cmake --build "$tree" -j2 >>"$work/$1.log" 2>&1 || { tail -30 "$work/$1.log" >&2; fail "the $1 Release build failed"; }
   cpack -G DEB --config "$tree/CPackConfig.cmake" -B "$work/$1/package" >"$work/$1-cpack.log" 2>&1 \
     || { cat "$work/$1-cpack.log" >&2; fail "cpack could not make the $1 package"; }
 }
+copy_sources one
+copy_sources two "2001-02-03 04:05:06"
 package_from_fresh_build one
 package_from_fresh_build two
 deb=$(ls "$work"/one/package/kirmes_*.deb) || fail "cpack made no kirmes_*.deb"
@@ -75,13 +96,13 @@ explain_difference() { # file-one file-two
 for made in "$deb" "$ddeb"; do
   twin=$work/two/package/$(basename "$made")
   [ -f "$twin" ] || fail "the second build made no $(basename "$made")"
-  cmp "$made" "$twin" >&2 || { explain_difference "$made" "$twin"; fail "$(basename "$made") differs between two builds of the same sources"; }
+  cmp "$made" "$twin" >&2 || { explain_difference "$made" "$twin"; fail "$(basename "$made") differs between two checkouts of the same sources"; }
 done
 epoch=$(dpkg-parsechangelog -l "$source_folder/desktop/changelog" -S Timestamp) || fail "the changelog has no date"
 dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time -f - >"$work/members" || fail "the package's files cannot be listed"
 newest=$(awk '{print $4" "$5}' "$work/members" | sort | tail -1)
 [ "$(date -u -d "$newest" +%s)" -le "$epoch" ] || fail "a file of the package is newer ($newest) than the changelog's date"
-ok "two builds in fresh folders give the same package, byte for byte; no file is newer than the changelog"
+ok "two checkouts of different times, built in fresh folders, give the same package, byte for byte; no file is newer than the changelog"
 
 # Dependencies: the libraries the program links, as dpkg-shlibdeps found them.
 depends=$(dpkg-deb -f "$deb" Depends) || fail "the package has no Depends"
@@ -227,6 +248,11 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   as_root=(sudo -n)
 fi
+# One installing package test at a time on this machine: another one's removal
+# would pull the package from under this one. The lock lies in the machine's
+# folder for locks, where the installing user, root, finds it.
+exec 9>>/run/lock/kirmes-package-test.lock || fail "cannot open the lock /run/lock/kirmes-package-test.lock"
+flock -w 3600 9 || fail "another package test held the lock for an hour"
 if dpkg-query -W -f='${Status}' kirmes 2>/dev/null | grep -q 'install ok installed'; then
   echo "SKIP: a kirmes package is installed on this machine already; it is left alone, and this package is not installed"
   echo "$passed passed, 0 failed"
@@ -272,7 +298,7 @@ pdf_count() { find "$cups/pdf" -name '*.pdf' 2>/dev/null | wc -l; }
 xdotool mousemove --window "$hub" 197 476 click 1
 map=$(wait_for_window '^So findet Ihr zur Kirmes in Tinkeln$') || fail "a click on the map picture did not open the map window"
 xdotool mousemove --window "$map" 582 354 click 1
-# cups-pdf writes the file in place: it counts once the PDF reader can read it whole.
+# The file counts once the PDF reader can read it whole.
 pages=""
 for _ in $(seq 300); do
   handout=$(find "$cups/pdf" -name '*.pdf' | head -1)

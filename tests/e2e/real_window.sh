@@ -12,7 +12,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; tail -n 20 "$work/program.log" >&2 2>/dev/null || true; [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" /tmp/kirmes-e2e-failure.png; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 20 "$work/program.log" >&2 2>/dev/null || true
+  local shot
+  [ -n "${DISPLAY:-}" ] && shot=$(mktemp --suffix=.png -t kirmes-e2e-failure.XXXXXX) \
+    && import -window root "$shot" 2>/dev/null && echo "screen: $shot" >&2
+  exit 1
+}
 
 start_desktop 150
 

@@ -146,8 +146,8 @@ screenshot() { # what
   mv "$shot" "$work/screen-$1.png"
 }
 keep_screenshot() { # what
-  cp "$work/screen-$1.png" "/tmp/kirmes-wayland-$1.png"
-  echo "/tmp/kirmes-wayland-$1.png"
+  local kept
+  kept=$(mktemp --suffix=.png -t "kirmes-wayland-$1.XXXXXX") && cp "$work/screen-$1.png" "$kept" && echo "$kept"
 }
 
 # Takes weston's screenshot until the hub is in it (ten seconds at most) and

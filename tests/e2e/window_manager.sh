@@ -22,7 +22,9 @@ trap cleanup EXIT
 fail() {
   echo "FAIL ($wm): $*" >&2
   tail -n 20 "$work/program.log" >&2 2>/dev/null || true
-  import -window root "/tmp/kirmes-e2e-$wm-failure.png" 2>/dev/null || true
+  local shot
+  shot=$(mktemp --suffix=.png -t "kirmes-e2e-$wm-failure.XXXXXX") && import -window root "$shot" 2>/dev/null \
+    && echo "screen: $shot" >&2
   exit 1
 }
 ok() { checked=$((checked + 1)); echo "ok - $wm: $*"; }
@@ -116,11 +118,19 @@ check_holds_size() { # window-id caption width height
   hints=$(xprop -id "$1" WM_NORMAL_HINTS)
   [[ $hints == *"minimum size: $3 by $4"* && $hints == *"maximum size: $3 by $4"* ]] \
     || fail "$2 does not tell the window manager it is fixed: $hints"
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local x=$X y=$Y
   xdotool windowsize "$1" $(($3 + 120)) $(($4 + 90))
   wmctrl -i -r "$1" -e 0,-1,-1,$(($3 + 150)),$(($4 + 110))
-  # What is checked is that nothing happens: no state to wait for, so the window
-  # manager is given a while to act on the requests.
-  sleep 0.4
+  # The window manager acts on requests in order: once it has moved the window
+  # by a later one, it has answered the two above.
+  wmctrl -i -r "$1" -e 0,$((x + 16)),$((y + 16)),-1,-1
+  for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$X" != "$x" ] || [ "$Y" != "$y" ] && break
+    sleep 0.1
+  done
+  [ "$X" != "$x" ] || [ "$Y" != "$y" ] || fail "the window manager did not move $2 when asked"
   eval "$(xdotool getwindowgeometry --shell "$1")"
   [ "$WIDTH" = "$3" ] && [ "$HEIGHT" = "$4" ] || fail "$2 became ${WIDTH}x$HEIGHT when asked to grow"
   ok "$2 stays ${3}x$4 when the window manager is asked to make it larger"

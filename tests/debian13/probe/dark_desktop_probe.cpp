@@ -137,6 +137,15 @@ int main(int argc, char **argv)
                    : colorScheme == Qt::ColorScheme::Unknown ? QStringLiteral("Unknown")
                                                              : QStringLiteral("Dark")));
 
+    // What was found, as the test world's summary shows it.
+    const QPalette palette = QApplication::palette();
+    std::printf("dark desktop probe found: Qt %s on %s, platform theme %s (KDEPlasmaPlatformTheme6.so %s), "
+                "palette under Fusion window %s text %s, kdeglobals ColorScheme=%s, Qt's colour scheme %s\n",
+                qVersion(), qPrintable(QGuiApplication::platformName()), qPrintable(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")),
+                pluginMapped(QStringLiteral("KDEPlasmaPlatformTheme6.so")) ? "loaded" : "not loaded",
+                qPrintable(rgb(palette.color(QPalette::Window))), qPrintable(rgb(palette.color(QPalette::WindowText))),
+                qPrintable(scheme.value(QStringLiteral("General/ColorScheme"))),
+                colorScheme == Qt::ColorScheme::Dark ? "Dark" : colorScheme == Qt::ColorScheme::Light ? "Light" : "Unknown");
     std::printf("dark desktop probe: %s\n", failures ? "FAILED" : "passed");
     return failures ? 1 : 0;
 }
