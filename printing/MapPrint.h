@@ -88,10 +88,8 @@ public:
 
     bool inProgress() const;
 
-    // The longest each step with the scheduler may take: the name lookup, the
-    // connection, the questions, creating the job, sending the document and
-    // the answer.
-    static constexpr int stepWaitMs = 5000;
+    // The longest each step with the scheduler may take.
+    static constexpr int stepWaitMs = Handout::defaultStepWaitMs;
 
 private:
     struct SignInQuestion;

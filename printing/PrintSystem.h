@@ -32,7 +32,8 @@ struct Handout
     // The longest each step with the scheduler may take: the name lookup, the
     // connection, each question, creating the job, sending the document and
     // cancelling a failed job each have this much of their own.
-    int stepWaitMs = 5000;
+    static constexpr int defaultStepWaitMs = 5000;
+    int stepWaitMs = defaultStepWaitMs;
     // Set by another thread when the handout is no longer wanted (the program
     // ends); every wait sees it within about a tenth of a second.
     const std::atomic<bool> *stop = nullptr;
