@@ -286,8 +286,6 @@ private slots:
     void closedConnectionNamesItsCause();
     void programEndsAtOnceWhileAHandoutHangs_data();
     void programEndsAtOnceWhileAHandoutHangs();
-    void programEndsAtOnceAfterJa_data();
-    void programEndsAtOnceAfterJa();
     void everyPrintOfARunIsBounded_data();
     void everyPrintOfARunIsBounded();
     void signInIsAskedInAWindow_data();
@@ -419,22 +417,31 @@ void PrintFaultTest::closedConnectionNamesItsCause()
 
 void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs_data()
 {
+    QTest::addColumn<bool>("byJa");
     QTest::addColumn<QStringList>("proxyArguments");
     QTest::addColumn<int>("prints");
     QTest::addColumn<QString>("held");
 
-    QTest::newRow("first print, job held") << QStringList{QStringLiteral("hold")} << 1 << QStringLiteral("held 5");
-    // The first print goes through (three requests); the second's question hangs.
-    QTest::newRow("second print, question held")
-        << QStringList{QStringLiteral("hold-all"), QStringLiteral("4")} << 2 << QStringLiteral("held 11");
-    // The user has not answered the sign-in dialog yet.
-    QTest::newRow("sign-in dialog up")
-        << QStringList{QStringLiteral("sign-in"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")} << 1
-        << QStringLiteral("asked 16385");
+    // Ended as the desktop ends it at log-off, or by the user: the hub closed
+    // and the farewell dialog answered with Ja.
+    for (const bool byJa : {false, true}) {
+        const char *ending = byJa ? "Ja" : "log-off";
+        QTest::addRow("%s, first print, job held", ending)
+            << byJa << QStringList{QStringLiteral("hold")} << 1 << QStringLiteral("held 5");
+        // The first print goes through (three requests); the second's question hangs.
+        QTest::addRow("%s, second print, question held", ending)
+            << byJa << QStringList{QStringLiteral("hold-all"), QStringLiteral("4")} << 2 << QStringLiteral("held 11");
+        // The user has not answered the sign-in dialog yet.
+        QTest::addRow("%s, sign-in dialog up", ending)
+            << byJa
+            << QStringList{QStringLiteral("sign-in"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")}
+            << 1 << QStringLiteral("asked 16385");
+    }
 }
 
 void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
 {
+    QFETCH(bool, byJa);
     QFETCH(QStringList, proxyArguments);
     QFETCH(int, prints);
     QFETCH(QString, held);
@@ -445,64 +452,32 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
     environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printUntilEndedArgument), QString::number(prints)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(byJa ? printThenJaArgument : printUntilEndedArgument), QString::number(prints)});
     QVERIFY(child.waitForStarted());
     QVERIFY2(proxy.said(held, 20000), qPrintable(proxy.output));
 
-    // Ended as the desktop ends it at log-off.
     QElapsedTimer clock;
     clock.start();
-    ::kill(pid_t(child.processId()), SIGTERM);
+    if (byJa)
+        child.write("Ja\n");
+    else
+        ::kill(pid_t(child.processId()), SIGTERM);
     const bool ended = child.waitForFinished(10000);
     const qint64 elapsed = clock.elapsed();
     qInfo("the program ended %lld ms after it was told to", elapsed);
     QVERIFY2(ended, "the program did not end within 10 seconds");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    if (byJa) {
+        QVERIFY2(child.exitCode() != 40, "the program ended without the farewell dialog's Ja");
+        QCOMPARE(child.exitCode(), 0);
+    }
     // Ended without waiting for the hanging step's bound (it ends in about a
     // tenth of a second; the time is printed above).
     QVERIFY2(elapsed < MapPrinter::stepWaitMs / 2, qPrintable(QString::number(elapsed)));
     if (held.startsWith(QLatin1String("held")))
         QVERIFY(proxy.said(QStringLiteral("dropped")));
     // The handout of a first print that went through leaves the queue.
-    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
-}
-
-
-void PrintFaultTest::programEndsAtOnceAfterJa_data()
-{
-    programEndsAtOnceWhileAHandoutHangs_data();
-}
-
-void PrintFaultTest::programEndsAtOnceAfterJa()
-{
-    QFETCH(QStringList, proxyArguments);
-    QFETCH(int, prints);
-    QFETCH(QString, held);
-    Proxy proxy(proxyArguments.first(), proxyArguments.mid(1));
-    QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("CUPS_SERVER"), proxy.socket);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(printThenJaArgument), QString::number(prints)});
-    QVERIFY(child.waitForStarted());
-    QVERIFY2(proxy.said(held, 20000), qPrintable(proxy.output));
-
-    // The user closes the hub and answers the farewell dialog with Ja.
-    QElapsedTimer clock;
-    clock.start();
-    child.write("Ja\n");
-    const bool ended = child.waitForFinished(10000);
-    const qint64 elapsed = clock.elapsed();
-    qInfo("the program ended %lld ms after the hub was closed with Ja", elapsed);
-    QVERIFY2(ended, "the program did not end within 10 seconds");
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() != 40, "the program ended without the farewell dialog's Ja");
-    QCOMPARE(child.exitCode(), 0);
-    // Ended without waiting for the hanging step's bound (it ends in about a
-    // tenth of a second; the time is printed above).
-    QVERIFY2(elapsed < MapPrinter::stepWaitMs / 2, qPrintable(QString::number(elapsed)));
     QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
 }
 
