@@ -192,7 +192,7 @@ void ContrastTest::initTestCase()
                  qPrintable(QStringLiteral("role %1 is %2 under the %3 scheme, not %4")
                                 .arg(int(role))
                                 .arg(QApplication::palette().color(role).name(), schemeName, colours.color(role).name())));
-    const QImage dialog = OptionsDlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage dialog = startup->gameOptions().grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(QColor(dialog.pixel(1, dialog.height() - 2)), colours.color(QPalette::Button));
 
     // The texts a visitor sees: the countdown ticking, the calculator's results for 15 euros.
