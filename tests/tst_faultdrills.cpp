@@ -347,21 +347,23 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         QTest::mouseClick(printButton(form), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), attempt, 8000);
         qInfo("error box %lld ms after the click", clock.elapsed());
-        // The program connected once and, its wait over, closed the connection:
-        // the one connection waiting at the silent scheduler ends after what the
-        // program had sent, and no other came.
-        const int taken = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        QVERIFY2(taken >= 0, "the program never connected");
-        auto closeTaken = qScopeGuard([taken] { ::close(taken); });
-        const auto closedByProgram = [taken] {
+        // Its wait over, the program closed every connection it made (its own
+        // check of the address, then the one it asked on): each ends at the
+        // silent scheduler after what the program had sent, none stays open.
+        const auto closedByProgram = [](int taken) {
             char buffer[4096];
             ssize_t got;
             while ((got = ::recv(taken, buffer, sizeof buffer, 0)) > 0) {
             }
             return got == 0;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(closedByProgram(), 2000);
-        QVERIFY2(::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC) < 0 && errno == EAGAIN, "the program connected again");
+        int connections = 0;
+        for (int taken; (taken = ::accept4(silent, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+            ++connections;
+            auto closeTaken = qScopeGuard([taken] { ::close(taken); });
+            QTRY_VERIFY_WITH_TIMEOUT(closedByProgram(taken), 2000);
+        }
+        QVERIFY2(connections > 0, "the program never connected");
         QCOMPARE(catcher.boxes.last().text,
                  shown(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
         // The error box came after the wait, and the timers ran all through it.
