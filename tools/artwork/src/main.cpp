@@ -116,6 +116,23 @@ constexpr double printScale = 3.5;
 constexpr int printQuality = 90;
 constexpr int printWidthInches = 7;
 
+// The encoder's choices beyond the quality, by picture: the crowd seen from
+// above, squeezed into its fixed length, spends more on colour so that the
+// faces between red shirts keep no greenish halo; the crowd photo's fade into
+// white keeps fine steps in its brightness so that it shows no 8x8 blocks;
+// the Ja cap at twice the pixels keeps its gold rim free of bluish specks on
+// the white around it.
+JpegTuning tuningFor(const QString &key)
+{
+    if (key == "Form8.Image6")
+        return {.chromaGain = 45};
+    if (key == "Form1.Image2")
+        return {.lumaDcStep = 4, .lumaLowStep = 10};
+    if (key == "Form6.Image1@2x")
+        return {.chromaGain = 7};
+    return {};
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -248,7 +265,7 @@ int main(int argc, char **argv)
             qint64 sum = fixedBytes;
             for (const JpegAsset &a : jpegs)
                 if (!a.imageBytes) {
-                    tries[a.key] = encodeJpeg(pictures.value(a.key), a.mode, q, 0);
+                    tries[a.key] = encodeJpeg(pictures.value(a.key), a.mode, q, 0, 0, tuningFor(a.key));
                     sum += tries[a.key].size();
                 }
             if (sum == totalPictureBytes || sum + 4 <= totalPictureBytes) {
@@ -257,7 +274,7 @@ int main(int argc, char **argv)
                 encoded[balancingPicture] =
                     encodeJpegSized(pictures.value(balancingPicture), balancing->mode,
                                     int(totalPictureBytes - (sum - tries[balancingPicture].size())), 0,
-                                    &balancingQuality);
+                                    &balancingQuality, tuningFor(balancingPicture));
             }
         }
         if (!sharedQuality)
@@ -268,7 +285,7 @@ int main(int argc, char **argv)
             const QImage img = pictures.value(a.key);
             int quality = sharedQuality;
             const QByteArray bytes = a.imageBytes
-                ? encodeJpegSized(img, a.mode, a.imageBytes, a.trailing, &quality)
+                ? encodeJpegSized(img, a.mode, a.imageBytes, a.trailing, &quality, tuningFor(a.key))
                 : encoded.value(a.key);
             if (trailingAfterEoi(bytes) != a.trailing)
                 throw std::runtime_error(("trailing bytes wrong in " + a.key).toStdString());
@@ -327,7 +344,7 @@ int main(int argc, char **argv)
             if (img.size() != a.size * highDensity)
                 throw std::runtime_error(QString("%1@2x drawn at %2x%3").arg(a.key).arg(img.width())
                                              .arg(img.height()).toStdString());
-            const QByteArray bytes = encodeJpeg(img, B, highDensityQuality, 0);
+            const QByteArray bytes = encodeJpeg(img, B, highDensityQuality, 0, 0, tuningFor(a.key + "@2x"));
             writeFile(outDir + "/" + a.key + "@2x.jpg", bytes);
             sharpBytes += bytes.size();
             // the title, the frame and the Sunday poster show their lettering and ornament at the top left
