@@ -323,3 +323,42 @@ QByteArray encodeDib(const QImage &indexed, int bpp)
     }
     return b;
 }
+
+QByteArray encodeIconArgb(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int n = argb.width();
+    if (argb.height() != n || n < 1 || n > 255)
+        throw std::runtime_error("a true-colour icon is square and at most 255 pixels");
+    const int maskStride = ((n + 31) / 32) * 4;
+    const quint32 imageBytes = quint32(4 * n * n + maskStride * n);
+    QByteArray b;
+    put16(b, 0);
+    put16(b, 1);
+    put16(b, 1);
+    b.append(char(n));
+    b.append(char(n));
+    b.append(char(0)); // no palette
+    b.append(char(0));
+    put16(b, 1);
+    put16(b, 32);
+    put32(b, 40 + imageBytes);
+    put32(b, 22);
+    putInfoHeader(b, n, 2 * n, 32, imageBytes, 0);
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            const QRgb c = argb.pixel(x, y);
+            b.append(char(qBlue(c)));
+            b.append(char(qGreen(c)));
+            b.append(char(qRed(c)));
+            b.append(char(qAlpha(c)));
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        QByteArray row(maskStride, 0);
+        for (int x = 0; x < n; ++x)
+            if (!qAlpha(argb.pixel(x, y)))
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        b.append(row);
+    }
+    return b;
+}

@@ -36,6 +36,10 @@ QByteArray encodeJpegSized(const QImage &image, JpegMode mode, int imageBytes, i
 // `pixels` holds palette indices, `opaque` false means transparent.
 QByteArray encodeIcon(const QImage &indexed32, const QImage &maskOpaque);
 
+// A square icon of up to 255 pixels in true colour: 32 bits per pixel with
+// alpha, and the AND mask set where a pixel is wholly transparent.
+QByteArray encodeIconArgb(const QImage &image);
+
 // Monochrome cursor, 32x32 or 64x64. `shape`: Format_Indexed8 where
 // 0 = transparent, 1 = black, 2 = white.
 QByteArray encodeCursor(const QImage &shape, QPoint hotspot);
