@@ -232,6 +232,8 @@ private slots:
     void cursors();
     void hammerHandlesRunClean_data();
     void hammerHandlesRunClean();
+    void sharperHammersTakeTheOneToOneShapes_data();
+    void sharperHammersTakeTheOneToOneShapes();
     void deadCoversLive();
     void bitmapsHaveTheirFormats();
     void unknownBitmapIsReported();
@@ -568,6 +570,33 @@ void AssetTest::hammerHandlesRunClean()
             QVERIFY2(joined, qPrintable(QStringLiteral("a lone black speck at %1, across %2").arg(where).arg(across)));
         }
     }
+}
+
+void AssetTest::sharperHammersTakeTheOneToOneShapes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Malet") << "Malet";
+    QTest::newRow("MaletDown") << "MaletDown";
+}
+
+// The 64x64 hammer covers what the 32x32 one covers with every pixel doubled,
+// give or take a few pixels where the corners are rounded on the finer grid:
+// the same flat head ends and square handle end, nothing drawn beside it.
+void AssetTest::sharperHammersTakeTheOneToOneShapes()
+{
+    QFETCH(QString, name);
+    const auto small = AssetCatalogue::cursor(name, 1);
+    const auto sharp = AssetCatalogue::cursor(name, 2);
+    QVERIFY(small && sharp);
+    int both = 0, either = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inSmall = qAlpha(small->image.pixel(x / 2, y / 2)) != 0;
+            const bool inSharp = qAlpha(sharp->image.pixel(x, y)) != 0;
+            both += inSmall && inSharp;
+            either += inSmall || inSharp;
+        }
+    QVERIFY2(both * 100 >= either * 99, qPrintable(QStringLiteral("%1 of %2 pixels shared").arg(both).arg(either)));
 }
 
 void AssetTest::deadCoversLive()
