@@ -97,6 +97,18 @@ QImage iconImage(const QString &key)
     return AssetCatalogue::decodeIcon(AssetCatalogue::data(key));
 }
 
+// A window's icon: the 32x32 icon as stored, and beside it the application
+// icon drawn at twice the pixels, which the window system takes on screens of
+// a higher density (every window icon is a copy of the application icon).
+QIcon withSharperVersion(const QImage &oneToOne)
+{
+    QIcon icon(QPixmap::fromImage(oneToOne));
+    const QImage sharper = AssetCatalogue::decodeIcon(AssetCatalogue::data(QStringLiteral("MAINICON@2x")));
+    if (!sharper.isNull())
+        icon.addPixmap(QPixmap::fromImage(sharper));
+    return icon;
+}
+
 quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
 quint16 le16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
 
@@ -223,7 +235,7 @@ QImage applicationIconImage()
 
 QIcon applicationIcon()
 {
-    static const QIcon icon(QPixmap::fromImage(applicationIconImage()));
+    static const QIcon icon = withSharperVersion(applicationIconImage());
     return icon;
 }
 
@@ -232,7 +244,7 @@ QIcon windowIcon(const QString &key)
     const QByteArray bytes = data(key);
     if (bytes.isEmpty())
         return applicationIcon();
-    return QIcon(QPixmap::fromImage(iconImage(key)));
+    return withSharperVersion(iconImage(key));
 }
 
 QImage decodeDib(const QByteArray &dib)

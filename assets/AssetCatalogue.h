@@ -33,12 +33,13 @@ struct CursorImage
 // window icons by "Instance.Icon", the rest by resource name (Live, Dead, Malet,
 // MaletDown, MAINICON), resource names without regard to letter case.
 //
-// Each window picture, the two bitmaps and the two cursors are also stored drawn
-// at twice the pixels each way, for screens of a higher pixel density, under the
-// key with "@2x" (Form1.Image3@2x, Live@2x); the directions map is stored once
-// more drawn for the printed handout (Form7.Image1@print). These are versions of
-// the 42 assets, not assets of their own: keys() leaves them out, and they are
-// asked for by the key of the asset and a scale.
+// Each window picture, the two bitmaps, the two cursors and the application
+// icon are also stored drawn at twice the pixels each way, for screens of a
+// higher pixel density, under the key with "@2x" (Form1.Image3@2x, Live@2x,
+// MAINICON@2x); the directions map is stored once more drawn for the printed
+// handout (Form7.Image1@print). These are versions of the 42 assets, not
+// assets of their own: keys() leaves them out, and they are asked for by the
+// key of the asset and a scale.
 namespace AssetCatalogue {
 
 // The 42 keys.
@@ -82,7 +83,9 @@ void settleAheadScale(int scale);
 // decoding it then when the worker has not.
 void decodeIconsAhead(const QStringList &keys);
 
-// A window's own icon; a window without one gets the application icon.
+// A window's own icon; a window without one gets the application icon. Both
+// hold the 32x32 icon and the application icon drawn at 64x64 (MAINICON@2x),
+// for screens of twice the density.
 QIcon windowIcon(const QString &key);
 QIcon applicationIcon();
 QImage applicationIconImage();

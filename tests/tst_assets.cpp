@@ -232,10 +232,16 @@ private slots:
     void cursors();
     void hammerHandlesRunClean_data();
     void hammerHandlesRunClean();
+    void sharperHammersTakeTheOneToOneShapes_data();
+    void sharperHammersTakeTheOneToOneShapes();
     void deadCoversLive();
     void bitmapsHaveTheirFormats();
     void unknownBitmapIsReported();
     void windowIconsAreTheApplicationIcon();
+    void windowIconsCarryTheSharperIcon_data();
+    void windowIconsCarryTheSharperIcon();
+    void launcherIconsAreDrawnAtTheirSizes_data();
+    void launcherIconsAreDrawnAtTheirSizes();
     void decodingIsLazyAndOnce();
     void picturesDecodedAheadAreDecodedOnce();
     void iconsDecodedAheadAreTheIconsDecodedOnTheSpot();
@@ -253,7 +259,7 @@ void AssetTest::everyListedFileIsEmbeddedUnderItsKey()
 {
     QStringList files = listedAssets().files;
     // The 42 assets, then their versions drawn at twice the pixels and for print.
-    QCOMPARE(files.size(), 42 + 38);
+    QCOMPARE(files.size(), 42 + 39);
     QStringList keys;
     for (const QString &file : files.mid(0, 42))
         keys << file.section(QLatin1Char('.'), 0, -2);
@@ -566,6 +572,33 @@ void AssetTest::hammerHandlesRunClean()
     }
 }
 
+void AssetTest::sharperHammersTakeTheOneToOneShapes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Malet") << "Malet";
+    QTest::newRow("MaletDown") << "MaletDown";
+}
+
+// The 64x64 hammer covers what the 32x32 one covers with every pixel doubled,
+// give or take a few pixels where the corners are rounded on the finer grid:
+// the same flat head ends and square handle end, nothing drawn beside it.
+void AssetTest::sharperHammersTakeTheOneToOneShapes()
+{
+    QFETCH(QString, name);
+    const auto small = AssetCatalogue::cursor(name, 1);
+    const auto sharp = AssetCatalogue::cursor(name, 2);
+    QVERIFY(small && sharp);
+    int both = 0, either = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inSmall = qAlpha(small->image.pixel(x / 2, y / 2)) != 0;
+            const bool inSharp = qAlpha(sharp->image.pixel(x, y)) != 0;
+            both += inSmall && inSharp;
+            either += inSmall || inSharp;
+        }
+    QVERIFY2(both * 100 >= either * 99, qPrintable(QStringLiteral("%1 of %2 pixels shared").arg(both).arg(either)));
+}
+
 void AssetTest::deadCoversLive()
 {
     const QImage live = AssetCatalogue::bitmap("Live");
@@ -631,6 +664,88 @@ void AssetTest::windowIconsAreTheApplicationIcon()
     QCOMPARE(image.size(), QSize(32, 32));
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // outside the oval
     QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+}
+
+namespace {
+
+// Whether an icon is drawn for its pixels rather than enlarged from a smaller
+// one: pixel repetition leaves every aligned 2x2 block of one colour.
+bool drawnForItsPixels(const QImage &image)
+{
+    int mixed = 0, blocks = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2, ++blocks) {
+            const QRgb c = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c || image.pixel(x + 1, y + 1) != c)
+                ++mixed;
+        }
+    return mixed * 20 >= blocks; // at least one block in twenty
+}
+
+} // namespace
+
+void AssetTest::windowIconsCarryTheSharperIcon_data()
+{
+    QTest::addColumn<QString>("key");
+    // the application's, those of the windows with an icon of their own, and
+    // one of a window without (it gets the application's)
+    QTest::newRow("application") << QString();
+    for (const char *key : {"Form4.Icon", "Form7.Icon", "OptionsDlg.Icon", "SwatForm.Icon", "Form2.Icon"})
+        QTest::newRow(key) << QString::fromLatin1(key);
+}
+
+// Every window icon holds the stored 32x32 icon and, for screens of twice the
+// density, the application icon drawn at 64x64 with its own alpha, transparent
+// outside the oval: not the 32x32 one with every pixel repeated.
+void AssetTest::windowIconsCarryTheSharperIcon()
+{
+    QFETCH(QString, key);
+    const QImage sharper = AssetCatalogue::decodeIcon(AssetCatalogue::data("mainicon@2x"));
+    QCOMPARE(sharper.size(), QSize(64, 64));
+    QVERIFY(sharper.hasAlphaChannel());
+    QCOMPARE(qAlpha(sharper.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(sharper.pixel(63, 63)), 0);
+    QCOMPARE(qAlpha(sharper.pixel(32, 32)), 255);
+    QVERIFY(drawnForItsPixels(sharper));
+
+    const QIcon icon = key.isEmpty() ? AssetCatalogue::applicationIcon() : AssetCatalogue::windowIcon(key);
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
+    const QImage oneToOne = icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(oneToOne, AssetCatalogue::applicationIconImage().convertToFormat(QImage::Format_ARGB32));
+    QImage twice = icon.pixmap(QSize(32, 32), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(twice.devicePixelRatio(), 2.0);
+    twice.setDevicePixelRatio(1.0);
+    QCOMPARE(twice, sharper.convertToFormat(QImage::Format_ARGB32));
+}
+
+void AssetTest::launcherIconsAreDrawnAtTheirSizes_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", size) << size;
+}
+
+// The application icon for launchers, installed into the desktop's icon theme:
+// a PNG with alpha at each size, drawn for it (no pixel repeated from a
+// smaller one), the oval opaque in the middle and the corners transparent;
+// beside them the scalable drawing.
+void AssetTest::launcherIconsAreDrawnAtTheirSizes()
+{
+    QFETCH(int, size);
+    const QString folder = QStringLiteral(KIRMES_ASSETS_DIR "/icons/");
+    QImage icon(folder + QStringLiteral("kirmes-%1.png").arg(size), "PNG");
+    QVERIFY2(!icon.isNull(), qPrintable(QStringLiteral("kirmes-%1.png").arg(size)));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(icon.hasAlphaChannel());
+    icon = icon.convertToFormat(QImage::Format_ARGB32);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+        QCOMPARE(qAlpha(icon.pixel(corner)), 0);
+    QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    QVERIFY(drawnForItsPixels(icon));
+
+    QFile svg(folder + QStringLiteral("kirmes.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg xmlns=\"http://www.w3.org/2000/svg\""));
 }
 
 void AssetTest::decodingIsLazyAndOnce()

@@ -62,7 +62,8 @@ QVector<QRgb> vgaPalette()
 
 namespace {
 
-QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality, int dotsPerInch = 0)
+QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality, int dotsPerInch = 0,
+                           const JpegTuning &tuning = {})
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
 
@@ -82,6 +83,21 @@ QByteArray encodeJpegImage(const QImage &source, JpegMode mode, int quality, int
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo); // JFIF, YCbCr, luminance 2x2, chrominance 1x1
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (tuning.chromaGain) {
+        // libjpeg sets both tables from one quality: the chrominance's is taken
+        // from a setting at its own
+        const JQUANT_TBL luma = *cinfo.quant_tbl_ptrs[0];
+        jpeg_set_quality(&cinfo, qMin(100, quality + tuning.chromaGain), TRUE);
+        *cinfo.quant_tbl_ptrs[0] = luma;
+    }
+    // the tables are in natural order: the DC coefficient first, then the
+    // lowest horizontal (1) and vertical (8) frequencies
+    JQUANT_TBL &luma = *cinfo.quant_tbl_ptrs[0];
+    if (tuning.lumaDcStep)
+        luma.quantval[0] = qMin<UINT16>(luma.quantval[0], UINT16(tuning.lumaDcStep));
+    if (tuning.lumaLowStep)
+        for (int i : {1, 8})
+            luma.quantval[i] = qMin<UINT16>(luma.quantval[i], UINT16(tuning.lumaLowStep));
     cinfo.optimize_coding = TRUE;
     cinfo.restart_interval = 0;
     cinfo.restart_in_rows = 0;
@@ -148,19 +164,20 @@ QByteArray withComment(const QByteArray &jpeg, int extra)
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing, int dotsPerInch)
+QByteArray encodeJpeg(const QImage &source, JpegMode mode, int quality, int trailing, int dotsPerInch,
+                      const JpegTuning &tuning)
 {
-    QByteArray out = encodeJpegImage(source, mode, quality, dotsPerInch);
+    QByteArray out = encodeJpegImage(source, mode, quality, dotsPerInch, tuning);
     appendFiller(out, trailing);
     return out;
 }
 
 QByteArray encodeJpegSized(const QImage &source, JpegMode mode, int imageBytes, int trailing,
-                           int *quality)
+                           int *quality, const JpegTuning &tuning)
 {
     // The best quality that fits, then comment bytes up to the exact length.
     for (int q = 100; q >= 1; --q) {
-        const QByteArray image = encodeJpegImage(source, mode, q);
+        const QByteArray image = encodeJpegImage(source, mode, q, 0, tuning);
         const int extra = imageBytes - int(image.size());
         if (extra == 0 || extra >= 4) {
             QByteArray out = withComment(image, extra);
@@ -302,6 +319,45 @@ QByteArray encodeDib(const QImage &indexed, int bpp)
             else
                 row[x / 2] = char(row[x / 2] | (x % 2 ? v : v << 4));
         }
+        b.append(row);
+    }
+    return b;
+}
+
+QByteArray encodeIconArgb(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int n = argb.width();
+    if (argb.height() != n || n < 1 || n > 255)
+        throw std::runtime_error("a true-colour icon is square and at most 255 pixels");
+    const int maskStride = ((n + 31) / 32) * 4;
+    const quint32 imageBytes = quint32(4 * n * n + maskStride * n);
+    QByteArray b;
+    put16(b, 0);
+    put16(b, 1);
+    put16(b, 1);
+    b.append(char(n));
+    b.append(char(n));
+    b.append(char(0)); // no palette
+    b.append(char(0));
+    put16(b, 1);
+    put16(b, 32);
+    put32(b, 40 + imageBytes);
+    put32(b, 22);
+    putInfoHeader(b, n, 2 * n, 32, imageBytes, 0);
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            const QRgb c = argb.pixel(x, y);
+            b.append(char(qBlue(c)));
+            b.append(char(qGreen(c)));
+            b.append(char(qRed(c)));
+            b.append(char(qAlpha(c)));
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        QByteArray row(maskStride, 0);
+        for (int x = 0; x < n; ++x)
+            if (!qAlpha(argb.pixel(x, y)))
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
         b.append(row);
     }
     return b;

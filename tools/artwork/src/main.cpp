@@ -1,19 +1,22 @@
 // Draws every picture, cursor and icon of Kirmes and writes them, in the
-// formats the program carries, to one folder: each picture, bitmap and cursor
-// also drawn at twice the pixels, and the map for print. Given a second
-// folder, also draws into it what is there to look at: a contact sheet of the
+// formats the program carries, to one folder: each picture, bitmap, cursor and
+// the application icon also drawn at twice the pixels, and the map for print.
+// Into a second folder it draws the application icon for launchers: an SVG and
+// PNGs at the sizes of the desktop's icon theme. Given a third folder, also
+// draws into it what is there to look at: a contact sheet of the
 // catalogue (contact-sheet.png), one of the sharper set (contact-sheet-2x.png)
 // and the hub as the program composes it at 1x and 2x (hub.png, hub-2x.png).
 // The asset list (assets/assets.list) names the pictures with their sizes and
 // codings; the stored layout (assets/stored-layout.txt) gives the total of the
 // pictures' data and the pictures of fixed length with filler after them.
 //
-//   kirmes-artwork <asset list> <stored layout> <assets folder> [<sheets folder>]
+//   kirmes-artwork <asset list> <stored layout> <assets folder> <icons folder> [<sheets folder>]
 
 #include "formats.h"
 #include "paint.h"
 #include "scenes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -115,6 +118,25 @@ constexpr int highDensityQuality = 88;
 constexpr double printScale = 3.5;
 constexpr int printQuality = 90;
 constexpr int printWidthInches = 7;
+// The sizes of the application icon in the desktop's icon theme.
+constexpr int launcherIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The encoder's choices beyond the quality, by picture: the crowd seen from
+// above, squeezed into its fixed length, spends more on colour so that the
+// faces between red shirts keep no greenish halo; the crowd photo's fade into
+// white keeps fine steps in its brightness so that it shows no 8x8 blocks;
+// the Ja cap at twice the pixels keeps its gold rim free of bluish specks on
+// the white around it.
+JpegTuning tuningFor(const QString &key)
+{
+    if (key == "Form8.Image6")
+        return {.chromaGain = 45};
+    if (key == "Form1.Image2")
+        return {.lumaDcStep = 4, .lumaLowStep = 10};
+    if (key == "Form6.Image1@2x")
+        return {.chromaGain = 7};
+    return {};
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -179,16 +201,18 @@ QImage sheetPicture(const QImage &img, QSize most, QPointF anchor = {0.5, 0.5})
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 4 || argc > 5) {
-        std::fprintf(stderr,
-                     "usage: kirmes-artwork <asset list> <stored layout> <assets folder> [<sheets folder>]\n");
+    if (argc < 5 || argc > 6) {
+        std::fprintf(stderr, "usage: kirmes-artwork <asset list> <stored layout> <assets folder> <icons folder> "
+                             "[<sheets folder>]\n");
         return 2;
     }
     const QString listPath = QString::fromLocal8Bit(argv[1]);
     const QString layoutPath = QString::fromLocal8Bit(argv[2]);
     const QString outDir = QString::fromLocal8Bit(argv[3]);
-    const QString sheetDir = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const QString iconDir = QString::fromLocal8Bit(argv[4]);
+    const QString sheetDir = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
     QDir().mkpath(outDir);
+    QDir().mkpath(iconDir);
     if (!sheetDir.isEmpty())
         QDir().mkpath(sheetDir);
     loadFonts();
@@ -248,7 +272,7 @@ int main(int argc, char **argv)
             qint64 sum = fixedBytes;
             for (const JpegAsset &a : jpegs)
                 if (!a.imageBytes) {
-                    tries[a.key] = encodeJpeg(pictures.value(a.key), a.mode, q, 0);
+                    tries[a.key] = encodeJpeg(pictures.value(a.key), a.mode, q, 0, 0, tuningFor(a.key));
                     sum += tries[a.key].size();
                 }
             if (sum == totalPictureBytes || sum + 4 <= totalPictureBytes) {
@@ -257,7 +281,7 @@ int main(int argc, char **argv)
                 encoded[balancingPicture] =
                     encodeJpegSized(pictures.value(balancingPicture), balancing->mode,
                                     int(totalPictureBytes - (sum - tries[balancingPicture].size())), 0,
-                                    &balancingQuality);
+                                    &balancingQuality, tuningFor(balancingPicture));
             }
         }
         if (!sharedQuality)
@@ -268,7 +292,7 @@ int main(int argc, char **argv)
             const QImage img = pictures.value(a.key);
             int quality = sharedQuality;
             const QByteArray bytes = a.imageBytes
-                ? encodeJpegSized(img, a.mode, a.imageBytes, a.trailing, &quality)
+                ? encodeJpegSized(img, a.mode, a.imageBytes, a.trailing, &quality, tuningFor(a.key))
                 : encoded.value(a.key);
             if (trailingAfterEoi(bytes) != a.trailing)
                 throw std::runtime_error(("trailing bytes wrong in " + a.key).toStdString());
@@ -327,7 +351,7 @@ int main(int argc, char **argv)
             if (img.size() != a.size * highDensity)
                 throw std::runtime_error(QString("%1@2x drawn at %2x%3").arg(a.key).arg(img.width())
                                              .arg(img.height()).toStdString());
-            const QByteArray bytes = encodeJpeg(img, B, highDensityQuality, 0);
+            const QByteArray bytes = encodeJpeg(img, B, highDensityQuality, 0, 0, tuningFor(a.key + "@2x"));
             writeFile(outDir + "/" + a.key + "@2x.jpg", bytes);
             sharpBytes += bytes.size();
             // the title, the frame and the Sunday poster show their lettering and ornament at the top left
@@ -340,6 +364,9 @@ int main(int argc, char **argv)
         setDrawingScale(1);
         writeSmall(sheet2x, "Malet@2x.cur", makeMalet(64), "CUR 64x64 1bpp, hot 30,34");
         writeSmall(sheet2x, "MaletDown@2x.cur", makeMaletDown(64), "CUR 64x64 1bpp, hot 34,20");
+        // The window icon at twice the pixels comes from the launchers' drawing.
+        const QImage sharpIcon = drawLauncherIcon(64);
+        writeSmall(sheet2x, "MAINICON@2x.ico", {encodeIconArgb(sharpIcon), sharpIcon}, "ICO 64x64 32bpp + mask");
         std::printf("pictures at 2x: %lld bytes, quality %d\n", static_cast<long long>(sharpBytes),
                     highDensityQuality);
 
@@ -356,8 +383,29 @@ int main(int argc, char **argv)
                         QString("JPEG baseline q%1, 2233x1323").arg(printQuality), printBytes.size()});
         std::printf("print map: %lld bytes, quality %d\n", static_cast<long long>(printBytes.size()), printQuality);
 
-        if (!sheetDir.isEmpty())
+        // The application icon for launchers and the desktop's icon theme.
+        QVector<SheetEntry> launcher;
+        for (int size : launcherIconSizes) {
+            const QImage icon = drawLauncherIcon(size);
+            const QString file = QString("kirmes-%1.png").arg(size);
+            QByteArray png;
+            {
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                icon.save(&buffer, "PNG");
+            }
+            writeFile(iconDir + "/" + file, png);
+            launcher.append({file.chopped(4), icon, QString("PNG %1x%1").arg(size), int(png.size())});
+        }
+        const QByteArray svg = launcherIconSvg();
+        writeFile(iconDir + "/kirmes.svg", svg);
+        std::printf("launcher icons: %lld sizes and an SVG in %s\n", static_cast<long long>(launcher.size()),
+                    qPrintable(iconDir));
+
+        if (!sheetDir.isEmpty()) {
             writeSheet(sheetDir, "contact-sheet-2x.png", drawContactSheet(sheet2x));
+            writeSheet(sheetDir, "launcher-icons.png", drawContactSheet(launcher));
+        }
         written += sheet2x.size();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kirmes-artwork: %s\n", e.what());

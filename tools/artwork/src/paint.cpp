@@ -1172,9 +1172,22 @@ void paintLightBulbs(QImage &img, QPointF from, QPointF to, double sag, int coun
 void paintFairTree(QPainter &p, QPointF base, double height, Rng &rng)
 {
     // The Kirmes tree: a tall stripped trunk with a small green crown and a
-    // wreath hung with coloured ribbons.
+    // wreath hung with coloured ribbons. The trunk passes through the wreath:
+    // the ring's far half is drawn before the trunk, its near half and the
+    // ribbons hanging from it after.
     p.save();
     const double w = height * 0.025;
+    const QPointF wreath = base - QPointF(0, height * 0.66);
+    const double wr = height * 0.07;
+    const QRectF ring(wreath - QPointF(wr * 1.1, wr * 0.3), QSizeF(wr * 2.2, wr * 0.6));
+    const QPen ringPen(QColor(30, 90, 40), qMax(2.0, height * 0.018), Qt::SolidLine, Qt::FlatCap);
+    const auto arc = [&](double from, double span) {
+        QPainterPath half;
+        half.arcMoveTo(ring, from);
+        half.arcTo(ring, from, span);
+        p.strokePath(half, ringPen);
+    };
+    arc(0, 180); // the far half, above the centre
     QLinearGradient tg(base - QPointF(w, 0), base + QPointF(w, 0));
     tg.setColorAt(0, QColor(200, 180, 150));
     tg.setColorAt(0.5, QColor(245, 235, 215));
@@ -1198,9 +1211,7 @@ void paintFairTree(QPainter &p, QPointF base, double height, Rng &rng)
         tri.closeSubpath();
         p.fillPath(tri, QColor(30 + 10 * i, 100 + 8 * i, 40));
     }
-    // wreath and ribbons
-    const QPointF wreath = base - QPointF(0, height * 0.66);
-    const double wr = height * 0.07;
+    // the wreath's near half and its ribbons
     const QVector<QColor> ribbon{{220, 30, 40}, {250, 250, 250}, {30, 90, 200}, {250, 200, 30}, {40, 150, 60}};
     for (int i = 0; i < 16; ++i) {
         const double ang = M_PI * i / 15.0;
@@ -1213,9 +1224,7 @@ void paintFairTree(QPainter &p, QPointF base, double height, Rng &rng)
         p.setPen(QPen(ribbon[i % ribbon.size()], qMax(1.0, height * 0.006), Qt::SolidLine, Qt::RoundCap));
         p.drawPath(rb);
     }
-    p.setPen(QPen(QColor(30, 90, 40), qMax(2.0, height * 0.018)));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(wreath, wr * 1.1, wr * 0.3);
+    arc(172, 196); // the near half, a little beyond the sides to cover the outer ribbons' ends
     p.restore();
 }
 

@@ -4,8 +4,11 @@
 #include "paint.h"
 #include "scenes.h"
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QtMath>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -43,8 +46,9 @@ void stageBeams(QImage &img, QVector<QPointF> sources, QVector<QColor> colours, 
     p.drawImage(0, 0, layer);
 }
 
-// A photo print with a white border, tilted, with a soft shadow.
-void pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle, const QString &caption = {})
+// A photo print with a white border, tilted, with a soft shadow. Returns the
+// print's outline on the picture.
+QPainterPath pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle, const QString &caption = {})
 {
     // a caption is written on a broader bottom margin of the white frame
     const int captionHeight = caption.isEmpty() ? 0 : 24;
@@ -76,6 +80,7 @@ void pasteInset(QImage &img, const QImage &photo, QPointF centre, double angle, 
     setupPainter(p);
     p.setTransform(t);
     p.drawImage(0, 0, framed);
+    return t.map(outline);
 }
 
 void shadowedText(QPainter &p, const QString &text, const QFont &font, QPointF at, QColor fill,
@@ -312,7 +317,7 @@ QImage drawSaturdayPoster()
     vignette(img, 0.5);
 
     // the place written on the inset's white frame, at the poster's bottom right
-    pasteInset(img, bandGroupPhoto(), {336, 243}, -6, "am Kuhlanger");
+    const QPainterPath inset = pasteInset(img, bandGroupPhoto(), {336, 247}, -6, "am Kuhlanger");
 
     QPainter p(&img);
     setupPainter(p);
@@ -325,9 +330,15 @@ QImage drawSaturdayPoster()
     const QRectF wr = word.boundingRect();
     const double sx = 420 / wr.width();
     QTransform t;
-    t.translate(16 - wr.left() * sx, 162);
+    t.translate(16 - wr.left() * sx, 158);
     t.scale(sx, 1.0);
     const QPainterPath placed = t.map(word);
+    // the descender of the p stays clear of the inset's frame: its dark rim and
+    // two pixels more
+    QPainterPathStroker clearance;
+    clearance.setWidth(5 + 2 * 2);
+    if (clearance.createStroke(placed).united(placed).intersects(inset))
+        throw std::runtime_error("Klangkumpels touches the inset photo");
     drawSoftShadow(p, img, placed, {4, 5}, 3, 0.8);
     p.strokePath(placed, QPen(QColor(60, 10, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QLinearGradient og(0, placed.boundingRect().top(), 0, placed.boundingRect().bottom());

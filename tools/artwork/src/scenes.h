@@ -32,6 +32,10 @@ struct SmallAsset {
     QImage preview;
 };
 SmallAsset makeAppIcon();
+// The application icon for launchers, drawn at `size` pixels square, and the
+// same drawing as SVG.
+QImage drawLauncherIcon(int size);
+QByteArray launcherIconSvg();
 SmallAsset makeMalet(int size);     // 32 or 64 pixels square
 SmallAsset makeMaletDown(int size);
 SmallAsset makeLive();              // at the drawing scale

@@ -189,17 +189,15 @@ SmallAsset makeAppIcon()
 namespace {
 
 // The hammers for screens of twice the density, drawn on their own 64-pixel
-// grid rather than from the 32-unit rectangles: a one-pixel outline that
-// follows the head's rounded corners and domed faces pixel by pixel, iron rings
-// of two lines each, a straight-sided handle whose outline runs without a
-// step, a ferrule band where it enters the head, the grain as unbroken lines
-// and the grip's wrapping. `body` is the mallet's
-// silhouette, `marks` the black lines drawn into its white inside and `loose`
-// black strokes outside it (the striking hammer's motion lines).
+// grid rather than from the 32-unit rectangles, in the 1x cursors' shapes: a
+// one-pixel outline that follows the head's rounded corners pixel by pixel,
+// iron rings of two lines each, a straight-sided handle whose outline runs
+// without a step, a ferrule band where it enters the head, the grain as
+// unbroken lines and the grip's wrapping. `body` is the mallet's silhouette,
+// `marks` the black lines drawn into its white inside; nothing lies outside it.
 struct FineHammer {
     QPainterPath body;
-    QPainterPath marks;     // stroked one pixel wide
-    QPainterPath loose;     // stroked 1.5 pixels wide
+    QPainterPath marks; // stroked one pixel wide
 };
 
 QImage drawFineCursor(const FineHammer &hammer)
@@ -220,8 +218,6 @@ QImage drawFineCursor(const FineHammer &hammer)
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.drawPath(hammer.marks);
-        p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(hammer.loose);
     }
     auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && qAlpha(solid.pixel(x, y)) > 0; };
     QImage shape(n, n, QImage::Format_Indexed8);
@@ -233,8 +229,6 @@ QImage drawFineCursor(const FineHammer &hammer)
                 // the outline one pixel wide: every pixel of the mallet beside an outside one
                 const bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
                 v = edge || qAlpha(ink.pixel(x, y)) ? 1 : 2;
-            } else if (qAlpha(ink.pixel(x, y))) {
-                v = 1;
             }
             shape.setPixel(x, y, uint(v));
         }
@@ -253,23 +247,13 @@ SmallAsset makeFineCursor(const FineHammer &hammer, QPoint hot, const char *name
     return {encodeCursor(shape, hot), cursorPreview(shape, hot)};
 }
 
-// A mallet's head lying across, its corners well rounded and its striking
-// faces domed, between x0 and x1 and y0 and y1 (pixel edges); drawn upright
-// when turned by 90 degrees.
+// A mallet's head lying across between x0 and x1 and y0 and y1 (pixel edges),
+// its striking faces flat and its corners rounded off a little, as on the
+// 1x cursors; drawn upright when turned by 90 degrees.
 QPainterPath malletHead(double x0, double y0, double x1, double y1)
 {
     QPainterPath head;
-    const double r = 4.5, dome = 2.0;
-    head.moveTo(x0 + r, y0);
-    head.lineTo(x1 - r, y0);
-    head.cubicTo(x1 - r / 2, y0, x1, y0 + r / 2, x1, y0 + r);
-    head.quadTo(x1 + dome, (y0 + y1) / 2, x1, y1 - r);
-    head.cubicTo(x1, y1 - r / 2, x1 - r / 2, y1, x1 - r, y1);
-    head.lineTo(x0 + r, y1);
-    head.cubicTo(x0 + r / 2, y1, x0, y1 - r / 2, x0, y1 - r);
-    head.quadTo(x0 - dome, (y0 + y1) / 2, x0, y0 + r);
-    head.cubicTo(x0, y0 + r / 2, x0 + r / 2, y0, x0 + r, y0);
-    head.closeSubpath();
+    head.addRoundedRect(QRectF(x0, y0, x1 - x0, y1 - y0), 3, 3);
     return head;
 }
 
@@ -305,15 +289,10 @@ FineHammer fineMalet()
     FineHammer h;
     // the head across the top: columns 14 to 47, rows 4 to 19 (1x: 7 to 23, 2 to 9)
     h.body = malletHead(14, 4, 48, 20);
-    // the handle down the middle: columns 26 to 35 to row 59, straight-sided
-    // so that its outline runs without a step, its foot rounded
+    // the handle down the middle: columns 26 to 35 to row 59, its foot cut
+    // square as on the 1x cursor
     QPainterPath handle;
-    handle.moveTo(26, 19);
-    handle.lineTo(36, 19);
-    handle.lineTo(36, 56);
-    handle.cubicTo(36, 59, 34, 60, 31, 60);
-    handle.cubicTo(28, 60, 26, 59, 26, 56);
-    handle.closeSubpath();
+    handle.addRect(QRectF(26, 19, 10, 41));
     h.body = h.body.united(handle);
     addRing(h.marks, 19, 5, 19);
     addRing(h.marks, 40, 5, 19);
@@ -338,15 +317,10 @@ FineHammer fineMaletDown()
     // the head upright at the left: columns 4 to 19, rows 4 to 37 (1x: 2 to 9, 2 to 18)
     const QTransform upright = QTransform().translate(24, 0).rotate(90);
     h.body = upright.map(malletHead(4, 4, 38, 20));
-    // the handle reaching right: rows 16 to 25 to column 59, straight-sided,
-    // its end rounded
+    // the handle reaching right: rows 16 to 25 to column 59, its end cut
+    // square as on the 1x cursor
     QPainterPath handle;
-    handle.moveTo(19, 16);
-    handle.lineTo(56, 16);
-    handle.cubicTo(59, 16, 60, 18, 60, 21);
-    handle.cubicTo(60, 24, 59, 26, 56, 26);
-    handle.lineTo(19, 26);
-    handle.closeSubpath();
+    handle.addRect(QRectF(19, 16, 41, 10));
     h.body = h.body.united(handle);
     QPainterPath rings;
     addRing(rings, 9, 5, 19);
@@ -362,15 +336,6 @@ FineHammer fineMaletDown()
     for (int x : {49, 52, 55}) {
         markColumn(h.marks, x + 1, 17, 20);
         markColumn(h.marks, x, 21, 24);
-    }
-    // motion lines: the swing's trail, short arcs round the hand at the
-    // handle's end, behind the head where it came down from
-    const QPointF hand(59, 21);
-    for (const auto &[radius, from, to] :
-         {std::tuple{36.0, 28.0, 14.0}, std::tuple{30.0, 34.5, 16.0}, std::tuple{24.0, 45.0, 20.0}}) {
-        const QRectF circle(hand - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-        h.loose.arcMoveTo(circle, 180 - from);
-        h.loose.arcTo(circle, 180 - from, from - to);
     }
     return h;
 }

@@ -450,6 +450,7 @@ struct MapName {
     QFont font;
     QPointF baseline;
     QColor colour;
+    QColor halo = Qt::transparent; // a pale rim round the letters where they stand on colour
 };
 
 // The names on the map, placed clear of the roads, the brook, the houses
@@ -468,7 +469,9 @@ QVector<MapName> mapNames()
         // left of the circle, which holds the tent and its name
         {"Kuhlanger", siteName, {fairGround.x() - 64 - textWidth("Kuhlanger", siteName), 100},
          QColor(40, 90, 40)},
-        {"Festzelt", street, {572, 110}, QColor(40, 90, 40)},
+        // on the meadow's green: nearly black, with a pale rim, so that it
+        // reads on screen and in print
+        {"Festzelt", street, {572, 110}, QColor(15, 40, 15), QColor(236, 246, 226)},
         {"Mühlbach", place, {494, 330}, QColor(60, 60, 60)},
     };
 }
@@ -682,8 +685,12 @@ void paintFairGround(QPainter &p)
 // The names, and the town sign by the road.
 void paintLabels(QPainter &p, const QVector<MapName> &names)
 {
-    for (const MapName &n : names)
+    for (const MapName &n : names) {
+        if (n.halo.alpha())
+            p.strokePath(textPath(n.text, n.font, n.baseline),
+                         QPen(n.halo, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         drawText(p, n.text, n.font, n.baseline, n.colour);
+    }
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(250, 210, 0));
     p.drawRect(QRectF(252, 194, 14, 8));
