@@ -128,12 +128,12 @@ void GameWindow::updateControls()
 
 void GameWindow::showOptions()
 {
-    dialogs.options.showFor(*swatGame);
+    dialogs.options.showFor(*swatGame, this);
 }
 
 void GameWindow::showInfo()
 {
-    dialogs.info.showModal();
+    dialogs.info.showModal(this);
 }
 
 void GameWindow::pressOnSurface(Qt::MouseButton, int x, int y)
@@ -261,8 +261,9 @@ bool GameWindow::overBareSurface(QPoint clientPosition) const
 bool GameWindow::eventFilter(QObject *watched, QEvent *event)
 {
     bool filtered = false;
-    // An error ends the event there.
-    if (!guard([&] { filtered = filterEvent(watched, event); }))
+    // An error ends the event there; one raised while painting is shown once the paint has ended.
+    const auto body = [&] { filtered = filterEvent(watched, event); };
+    if (!(event->type() == QEvent::Paint ? guardPaint(body) : guard(body)))
         return true;
     return filtered;
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 // The farewell dialog with its controls, which it otherwise builds at its first show.
-inline Form *farewellWithControls(const WindowSet &windows)
+inline FarewellDialog *farewellWithControls(const WindowSet &windows)
 {
     windows.farewell().ensureControls();
     return &windows.farewell();
@@ -25,7 +25,7 @@ inline QStringList visibleWindows(const WindowSet &windows)
 {
     QStringList titles;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window != &windows.hub() && window->inherits("Form"))
+        if (window->isVisible() && window != &windows.hub() && (window->inherits("Form") || window->inherits("Dialog")))
             titles << window->windowTitle();
     return titles;
 }
@@ -34,6 +34,6 @@ inline QStringList visibleWindows(const WindowSet &windows)
 inline void hideAllButHub(const WindowSet &windows)
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != &windows.hub() && window->inherits("Form"))
+        if (window != &windows.hub() && (window->inherits("Form") || window->inherits("Dialog")))
             window->hide();
 }
