@@ -24,8 +24,10 @@ GameWindow::GameWindow(const GameDialogs &dialogs, QWidget *owner)
     : Form(owner), dialogs(dialogs), ui(new Ui::GameWindow), gameClock(new QTimer(this)),
       swatGame(std::make_unique<TSwatGame>(&Random::draw, targetSize))
 {
-    // Sizeable, with the system menu and close button but no minimize or maximize box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // Sizeable, with the system menu and close button but no minimize or maximize
+    // box. Of the dialog type, as Qt makes only a dialog's window transient for
+    // its owner: the desktop keeps it with the hub, which shows it modally.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
 

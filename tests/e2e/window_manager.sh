@@ -111,6 +111,47 @@ check_buttons() { # window-id kind caption
   [ "$have" = "$want" ] || fail "$3 offers '$have', not '$want'"
   ok "$3 offers the title-bar buttons '$have'"
 }
+# A dialog, and the game window that the hub shows modally, belong to the window
+# that opened them: each is transient for it, so the desktop keeps it with that
+# window and lists one application in its task bar and switcher. Qt writes that
+# for windows of the dialog type only, so the game window is one too (the normal
+# type follows as the fallback for a window manager that knows no dialogs).
+check_belongs_to() { # window-id opener-id type caption
+  local have
+  have=$(probe kind "$1") || fail "could not read what $4 tells the window manager"
+  [ "$have" = "$2 $3" ] || fail "$4 tells the window manager '$have' (transient for, types), not '$2 $3'"
+  ok "$4 is transient for its opener ($2) and of the type $3"
+}
+# Where a dialog comes up. The program centres the dialogs on the screen; a
+# window manager whose documented policy places a transient dialog itself says
+# so here: mutter (GNOME) attaches a modal dialog to its parent and centres it
+# over it.
+expected_place() { # kind
+  case "$wm:$1" in
+    mutter:*) echo "over its opener" ;;
+    *) echo "centred on the screen" ;;
+  esac
+}
+check_place() { # window-id opener-id kind caption
+  local want have cx cy
+  want=$(expected_place "$3")
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  local ox=$((X + WIDTH / 2)) oy=$((Y + HEIGHT / 2))
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  cx=$((X + WIDTH / 2))
+  cy=$((Y + HEIGHT / 2))
+  # Give or take the frame.
+  near() { [ $(($1 - $2)) -ge -30 ] && [ $(($1 - $2)) -le 30 ]; }
+  if near "$cx" 640 && near "$cy" 512; then
+    have="centred on the screen"
+  elif near "$cx" "$ox" && near "$cy" "$oy"; then
+    have="over its opener"
+  else
+    have="at $X,$Y"
+  fi
+  [ "$have" = "$want" ] || fail "$4 comes up $have, not $want (its middle at $cx,$cy, its opener's at $ox,$oy)"
+  ok "$4 comes up $have"
+}
 # The client area keeps its size when the window manager is asked for a larger one,
 # through a plain configure request and through the window manager's own protocol.
 check_holds_size() { # window-id caption width height
@@ -209,6 +250,7 @@ wait_until "the gallery to be minimised" iconic "$gallery"
 open_from_hub 468 268 '^Zoz ize Zoridizuzore$'
 game=$opened
 check_buttons "$game" game "the game window"
+check_belongs_to "$game" "$hub" dialog,normal "the game window"
 eval "$(xdotool getwindowgeometry --shell "$game")"
 menu=$((HEIGHT - 527))
 
@@ -241,6 +283,8 @@ xdotool key alt+s o
 options=$(wait_for_window '^Optionen$') || fail "Spiel > Optionen did not open the options dialog"
 wait_until "the window manager to manage the options dialog" managed "$options"
 check_buttons "$options" dialog "the options dialog"
+check_belongs_to "$options" "$game" dialog,normal "the options dialog"
+check_place "$options" "$game" dialog "the options dialog"
 check_holds_size "$options" "the options dialog" 384 233
 check_closes "$options" "the options dialog"
 activate "$game" "the game window"
@@ -248,6 +292,8 @@ xdotool key alt+i
 info=$(wait_for_window '^Info$') || fail "Info did not open the info box"
 wait_until "the window manager to manage the info box" managed "$info"
 check_buttons "$info" dialog "the info box"
+check_belongs_to "$info" "$game" dialog,normal "the info box"
+check_place "$info" "$game" dialog "the info box"
 check_holds_size "$info" "the info box" 209 138
 check_closes "$info" "the info box"
 
@@ -308,6 +354,8 @@ kill -0 "$program_pid" || fail "the program ended before the dialog was answered
 ok "Alt+F4 on the hub shows the farewell dialog"
 wait_until "the window manager to manage the farewell dialog" managed "$dialog"
 check_buttons "$dialog" farewell "the farewell dialog"
+check_belongs_to "$dialog" "$hub" dialog,normal "the farewell dialog"
+check_place "$dialog" "$hub" farewell "the farewell dialog"
 activate "$dialog" "the farewell dialog"
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
