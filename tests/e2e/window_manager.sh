@@ -122,35 +122,38 @@ check_belongs_to() { # window-id opener-id type caption
   [ "$have" = "$2 $3" ] || fail "$4 tells the window manager '$have' (transient for, types), not '$2 $3'"
   ok "$4 is transient for its opener ($2) and of the type $3"
 }
-# Where a dialog comes up. The program centres the dialogs on the screen; a
-# window manager whose documented policy places a transient dialog itself says
-# so here: mutter (GNOME) attaches a modal dialog to its parent and centres it
-# over it.
+# Where a dialog comes up. The program centres the dialogs on the screen, each
+# time they are shown; on a first show Qt does not know the frame yet, so the
+# window may lie off the middle by its frame's title and borders. metacity places
+# dialogs by its own rules, with a parent or without one: there the dialog only
+# lies wholly on the screen.
 expected_place() { # kind
   case "$wm:$1" in
-    mutter:*) echo "over its opener" ;;
+    metacity:*) echo "on the screen" ;;
     *) echo "centred on the screen" ;;
   esac
 }
-check_place() { # window-id opener-id kind caption
-  local want have cx cy
-  want=$(expected_place "$3")
-  eval "$(xdotool getwindowgeometry --shell "$2")"
-  local ox=$((X + WIDTH / 2)) oy=$((Y + HEIGHT / 2))
+check_place() { # window-id kind caption
+  local want have extents left right top bottom
+  want=$(expected_place "$2")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  cx=$((X + WIDTH / 2))
-  cy=$((Y + HEIGHT / 2))
-  # Give or take the frame.
-  near() { [ $(($1 - $2)) -ge -30 ] && [ $(($1 - $2)) -le 30 ]; }
-  if near "$cx" 640 && near "$cy" 512; then
+  local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+  within() { [ $(($1 - $2)) -ge $((-$3 - 2)) ] && [ $(($1 - $2)) -le $(($3 + 2)) ]; }
+  if within "$cx" 640 $((left + right)) && within "$cy" 512 $((top + bottom)); then
     have="centred on the screen"
-  elif near "$cx" "$ox" && near "$cy" "$oy"; then
-    have="over its opener"
+  elif [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]; then
+    have="on the screen"
   else
-    have="at $X,$Y"
+    have="off the screen"
   fi
-  [ "$have" = "$want" ] || fail "$4 comes up $have, not $want (its middle at $cx,$cy, its opener's at $ox,$oy)"
-  ok "$4 comes up $have"
+  # Centred is on the screen too.
+  [ "$want" = "on the screen" ] && [ "$have" = "centred on the screen" ] && have=$want
+  if [ "$have" != "$want" ]; then
+    fail "$3 comes up $have, not $want (its middle at $cx,$cy, its frame $extents)"
+  fi
+  ok "$3 comes up $have"
 }
 # The client area keeps its size when the window manager is asked for a larger one,
 # through a plain configure request and through the window manager's own protocol.
@@ -284,7 +287,7 @@ options=$(wait_for_window '^Optionen$') || fail "Spiel > Optionen did not open t
 wait_until "the window manager to manage the options dialog" managed "$options"
 check_buttons "$options" dialog "the options dialog"
 check_belongs_to "$options" "$game" dialog,normal "the options dialog"
-check_place "$options" "$game" dialog "the options dialog"
+check_place "$options" dialog "the options dialog"
 check_holds_size "$options" "the options dialog" 384 233
 check_closes "$options" "the options dialog"
 activate "$game" "the game window"
@@ -293,7 +296,7 @@ info=$(wait_for_window '^Info$') || fail "Info did not open the info box"
 wait_until "the window manager to manage the info box" managed "$info"
 check_buttons "$info" dialog "the info box"
 check_belongs_to "$info" "$game" dialog,normal "the info box"
-check_place "$info" "$game" dialog "the info box"
+check_place "$info" dialog "the info box"
 check_holds_size "$info" "the info box" 209 138
 check_closes "$info" "the info box"
 
@@ -355,7 +358,7 @@ ok "Alt+F4 on the hub shows the farewell dialog"
 wait_until "the window manager to manage the farewell dialog" managed "$dialog"
 check_buttons "$dialog" farewell "the farewell dialog"
 check_belongs_to "$dialog" "$hub" dialog,normal "the farewell dialog"
-check_place "$dialog" "$hub" farewell "the farewell dialog"
+check_place "$dialog" farewell "the farewell dialog"
 activate "$dialog" "the farewell dialog"
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
