@@ -70,6 +70,9 @@ void GameOptionsDialog::showSettings()
     ui->SpeedSet->setValue(TSwatGame::TargetLifetimeMax - game.TargetLifetime());
     ui->PopulationSet->setValue(game.SpawnRange());
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
+    // Each showing starts on the first control of the tab order, OK, so that
+    // Enter presses it.
+    ui->OKBtn->setFocus(Qt::OtherFocusReason);
     // A screen reader reads the labels of a dialog that opens, but not the
     // values of its controls: the three settings are told with their values.
     QStringList settings;

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 #include <csignal>
+#include <cstring>
 #include <utility>
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,8 +51,9 @@ void onTerminationSignal(int)
 // for and tells them when they are minimized. Natively on Wayland the compositor
 // decides all three. Qt tries the platforms of QT_QPA_PLATFORM in their order,
 // so a system without X still starts on Wayland. A platform the user names
-// (QT_QPA_PLATFORM, or -platform, which Qt prefers to it) is kept. Returns
-// Notes whether the order was set here.
+// (QT_QPA_PLATFORM, or -platform, which Qt prefers to it) is kept. The order is
+// set where Qt documents it, in QT_QPA_PLATFORM, and taken away again once Qt
+// has read it, so that the programs this one starts (the browser) choose their own.
 bool platformOrderSet = false;
 
 void choosePlatformOrder()
@@ -61,14 +63,35 @@ void choosePlatformOrder()
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
+// The program takes no command-line arguments, and Qt's own options (-stylesheet,
+// -reverse, -qwindowtitle ...) do not change its windows: Qt is handed the
+// program's name and, where the user gave one, the choice of platform alone.
+int qtArgc = 1;
+char *qtArgv[4] = {nullptr, nullptr, nullptr, nullptr};
+
+int &qtArguments(int argc, char **argv)
+{
+    static char fallbackName[] = "Kirmes";
+    choosePlatformOrder();
+    qtArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    qtArgc = 1;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            qtArgv[1] = argv[i];
+            qtArgv[2] = argv[i + 1];
+            qtArgc = 3;
+        }
+    }
+    qtArgv[qtArgc] = nullptr;
+    return qtArgc;
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv, std::unique_ptr<AheadWorker> handedOver)
-    : QApplication((choosePlatformOrder(), argc), argv),
+    : QApplication(qtArguments(argc, argv), qtArgv),
       worker(handedOver ? std::move(handedOver) : std::make_unique<AheadWorker>())
 {
-    // Qt has read the order now; the programs this one starts (the browser)
-    // choose their own.
     if (std::exchange(platformOrderSet, false))
         qunsetenv("QT_QPA_PLATFORM");
     installEventFilter(this);

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 Dialog::Dialog(QWidget *owner) : QDialog(owner)
 {
@@ -19,14 +20,14 @@ int Dialog::showModal(QWidget *opener)
     ensureControls();
     if (Application::instance()->terminated())
         return mrCancel;
-    QWidget *const owner = parentWidget();
-    if (opener)
-        setParent(opener, windowFlags());
-    const auto handBack = qScopeGuard([this, opener, owner] {
-        // A dialog that is the program's to keep is not the opener's to destroy.
-        if (opener)
-            setParent(owner, windowFlags());
-    });
+    // Transient for the opener while shown, without becoming its child: a dialog
+    // the program keeps is not the opener's to destroy, and keeps its own focus.
+    QWindow *const transientParent = opener && opener->window()->windowHandle()
+        ? opener->window()->windowHandle()
+        : parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
+    create();
+    windowHandle()->setTransientParent(transientParent);
+    const auto forgetOpener = qScopeGuard([this] { windowHandle()->setTransientParent(nullptr); });
     const int answer = exec();
     if (isVisible()) {
         // Told to terminate, the application ended the display: no result was set

@@ -20,9 +20,9 @@ class Dialog : public QDialog
 public:
     explicit Dialog(QWidget *owner = nullptr);
 
-    // Shows the dialog modally and returns its modal result. With an opener the
-    // dialog is transient for it (and centred on nothing but the screen) while
-    // it is shown; without one, for the owner it was made with. Should the
+    // Shows the dialog modally and returns its modal result. It is transient
+    // for the opener's window while it is shown (for its owner's without an
+    // opener), so the desktop keeps it with that window. Should the
     // application be told to terminate meanwhile, the display ends at once with
     // mrCancel and without the close notification. An error in building the
     // controls goes to the caller before the dialog comes up.

@@ -33,7 +33,7 @@ class AccessibilityTest : public QObject
     // The program's windows, made once for the whole test program.
     WindowSet *windows = nullptr;
     // The farewell dialog with its controls.
-    Form *farewell() const { return farewellWithControls(*windows); }
+    FarewellDialog *farewell() const { return farewellWithControls(*windows); }
 
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
@@ -102,8 +102,7 @@ void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window that has not been shown yet builds its controls here.
-        if (auto *form = qobject_cast<Form *>(window))
-            form->ensureControls();
+        buildControls(window);
         for (Picture *picture : window->findChildren<Picture *>()) {
             // Windows owned by this one are visited on their own.
             if (!picture->isClickable() || picture->window() != window)

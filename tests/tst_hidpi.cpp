@@ -9,6 +9,7 @@
 // a screen of another density; a version with twice the pixels that cannot be
 // read gives way to the 1:1 one.
 #include "support/ErrorBoxCatcher.h"
+#include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
@@ -229,7 +230,7 @@ private slots:
     void picturesHandedAheadFollowTheScreenOnceItIsKnown();
 
 private:
-    Form *window(const QString &name);
+    QWidget *window(const QString &name);
     qreal ratio = 1.0;
     int decodesBefore = 0;
     std::unique_ptr<GameWindow> game;
@@ -248,9 +249,9 @@ void HiDpiTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&windows->hub()));
 }
 
-Form *HiDpiTest::window(const QString &name)
+QWidget *HiDpiTest::window(const QString &name)
 {
-    Form *const forms[] = {&windows->hub(), &windows->friday(), &windows->saturday(), &windows->sunday(), &windows->calculator(), &windows->farewell(), &windows->map(), &windows->gallery()};
+    QWidget *const forms[] = {&windows->hub(), &windows->friday(), &windows->saturday(), &windows->sunday(), &windows->calculator(), &windows->farewell(), &windows->map(), &windows->gallery()};
     for (int i = 0; i < 8; ++i)
         if (name == QStringLiteral("Form%1").arg(i + 1))
             return forms[i];
@@ -316,15 +317,15 @@ void HiDpiTest::picturesShowTheirVersionForTheScreen()
 {
     QFETCH(QString, windowName);
     QFETCH(QString, control);
-    Form *form = window(windowName);
+    QWidget *form = window(windowName);
     QVERIFY(form);
-    form->ensureControls();
-    form->showModeless();
+    buildControls(form);
+    showModeless(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The gallery shows its first photo at its timer's first tick.
     if (control == QLatin1String("current photo"))
         QMetaObject::invokeMethod(form->findChild<QTimer *>("Timer1"), "timeout", Qt::DirectConnection);
-    QWidget *client = form->client();
+    QWidget *client = clientArea(form);
 
     QString key;
     QRect area;            // where the picture lies inside its control, client coordinates
