@@ -135,6 +135,29 @@ protected:
     }
 };
 
+// Notes, as a message box comes up, whether the picture is in the middle of its
+// paint: Qt marks a widget so while its paint handler runs.
+class BoxDuringPaint : public QObject
+{
+public:
+    explicit BoxDuringPaint(const QWidget &picture) : picture(picture) { qApp->installEventFilter(this); }
+    int boxes = 0;
+    int boxesWhilePainting = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
+            ++boxes;
+            boxesWhilePainting += picture.testAttribute(Qt::WA_WState_InPaintEvent);
+        }
+        return false;
+    }
+
+private:
+    const QWidget &picture;
+};
+
 // The game window on the first of two screens, of the ratios 1 and 2, moved
 // to the second and back, in a process of its own started on those screens
 // (the offscreen platform's screens from a configuration file). Returns 0
@@ -591,6 +614,7 @@ void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
     PaintCounter counter;
     poster->installEventFilter(&counter);
     ErrorBoxCatcher catcher;
+    BoxDuringPaint watch(*poster);
     friday->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(friday.get()));
     QTest::qWait(100);
@@ -601,6 +625,9 @@ void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
     }
     QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("JPEG-Fehler #%1.").arg(JERR_NO_QUANT_TABLE));
+    // The box comes once the paint that raised the error has ended, never from within it.
+    QCOMPARE(watch.boxes, 1);
+    QCOMPARE(watch.boxesWhilePainting, 0);
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     // Once the error box is done the poster is painted again without anyone
     // asking for it, now with the 1:1 poster, resized to the screen's pixels.
