@@ -94,7 +94,7 @@ void Screen::apply()
         worn.clear();
         return;
     }
-    // Hidden windows are dressed when they are shown (Application::notify), so a
+    // Hidden windows are dressed when they are shown (the application's event filter), so a
     // change of cursor, as at every strike in the game, touches only what is seen.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
