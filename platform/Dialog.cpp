@@ -21,7 +21,7 @@ int Dialog::showModal(QWidget *opener)
     if (Application::instance()->terminated())
         return mrCancel;
     // Transient for the opener while shown, without becoming its child: a dialog
-    // the program keeps is not the opener's to destroy, and keeps its own focus.
+    // the program keeps is not the opener's (the game window's) to destroy.
     QWindow *const transientParent = opener && opener->window()->windowHandle()
         ? opener->window()->windowHandle()
         : parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;

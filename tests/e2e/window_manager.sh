@@ -124,36 +124,28 @@ check_belongs_to() { # window-id opener-id type caption
 }
 # Where a dialog comes up. The program centres the dialogs on the screen, each
 # time they are shown; on a first show Qt does not know the frame yet, so the
-# window may lie off the middle by its frame's title and borders. metacity places
-# dialogs by its own rules, with a parent or without one: there the dialog only
-# lies wholly on the screen.
-expected_place() { # kind
-  case "$wm:$1" in
-    metacity:*) echo "on the screen" ;;
-    *) echo "centred on the screen" ;;
+# window may lie off the middle by its frame's title and borders. metacity and
+# mutter adjust the place a transient dialog asks for by rules of their own
+# (metacity moves these down and right by some 25 and 60 pixels; mutter centres
+# the farewell dialog over the hub, as GNOME attaches a modal dialog to its
+# parent): there the dialog lies near the middle, within 64 pixels.
+centring_slack() { # frame-width frame-height
+  case $wm in
+    metacity | mutter) echo "64 64" ;;
+    *) echo "$(($1 + 2)) $(($2 + 2))" ;;
   esac
 }
-check_place() { # window-id kind caption
-  local want have extents left right top bottom
-  want=$(expected_place "$2")
+check_place() { # window-id caption
+  local extents left right top bottom slack_x slack_y
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
   IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  read -r slack_x slack_y <<<"$(centring_slack $((left + right)) $((top + bottom)))"
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
-  within() { [ $(($1 - $2)) -ge $((-$3 - 2)) ] && [ $(($1 - $2)) -le $(($3 + 2)) ]; }
-  if within "$cx" 640 $((left + right)) && within "$cy" 512 $((top + bottom)); then
-    have="centred on the screen"
-  elif [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]; then
-    have="on the screen"
-  else
-    have="off the screen"
-  fi
-  # Centred is on the screen too.
-  [ "$want" = "on the screen" ] && [ "$have" = "centred on the screen" ] && have=$want
-  if [ "$have" != "$want" ]; then
-    fail "$3 comes up $have, not $want (its middle at $cx,$cy, its frame $extents)"
-  fi
-  ok "$3 comes up $have"
+  local dx=$((X + WIDTH / 2 - 640)) dy=$((Y + HEIGHT / 2 - 512))
+  [ "${dx#-}" -le "$slack_x" ] && [ "${dy#-}" -le "$slack_y" ] \
+    && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] \
+    || fail "$2 comes up ${dx},${dy} off the screen's middle, more than $slack_x,$slack_y (its frame $extents)"
+  ok "$2 comes up centred on the screen, ${dx},${dy} off its middle"
 }
 # The client area keeps its size when the window manager is asked for a larger one,
 # through a plain configure request and through the window manager's own protocol.
@@ -287,7 +279,7 @@ options=$(wait_for_window '^Optionen$') || fail "Spiel > Optionen did not open t
 wait_until "the window manager to manage the options dialog" managed "$options"
 check_buttons "$options" dialog "the options dialog"
 check_belongs_to "$options" "$game" dialog,normal "the options dialog"
-check_place "$options" dialog "the options dialog"
+check_place "$options" "the options dialog"
 check_holds_size "$options" "the options dialog" 384 233
 check_closes "$options" "the options dialog"
 activate "$game" "the game window"
@@ -296,7 +288,7 @@ info=$(wait_for_window '^Info$') || fail "Info did not open the info box"
 wait_until "the window manager to manage the info box" managed "$info"
 check_buttons "$info" dialog "the info box"
 check_belongs_to "$info" "$game" dialog,normal "the info box"
-check_place "$info" dialog "the info box"
+check_place "$info" "the info box"
 check_holds_size "$info" "the info box" 209 138
 check_closes "$info" "the info box"
 
@@ -358,7 +350,7 @@ ok "Alt+F4 on the hub shows the farewell dialog"
 wait_until "the window manager to manage the farewell dialog" managed "$dialog"
 check_buttons "$dialog" farewell "the farewell dialog"
 check_belongs_to "$dialog" "$hub" dialog,normal "the farewell dialog"
-check_place "$dialog" farewell "the farewell dialog"
+check_place "$dialog" "the farewell dialog"
 activate "$dialog" "the farewell dialog"
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
