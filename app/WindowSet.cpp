@@ -51,7 +51,7 @@ WindowSet::WindowSet()
 
 WindowSet::~WindowSet() = default;
 
-QList<Form *> WindowSet::all() const
+QList<QWidget *> WindowSet::all() const
 {
     return {hubWindow.get(),   fridayWindow.get(),  saturdayWindow.get(), sundayWindow.get(),
             calculatorWindow.get(), farewellDialog.get(), mapWindow.get(), gameInfoBox.get(),

@@ -46,7 +46,7 @@ public:
     // The hub.
     Form *mainWindow() const override { return hubWindow.get(); }
     // The ten windows in their order of creation.
-    QList<Form *> all() const;
+    QList<QWidget *> all() const;
 
 private:
     // Declared in the order of creation: C++ destroys members in reverse, also

@@ -134,13 +134,14 @@ int intervals(const WindowSet &windows)
 
 int memory(const WindowSet &windows)
 {
-    const QList<Form *> opened = {&windows.hub(),        &windows.friday(), &windows.saturday(), &windows.sunday(),
-                                  &windows.calculator(), &windows.farewell(), &windows.map(),   &windows.gallery(),
-                                  &windows.gameInfo(),   &windows.gameOptions()};
+    const QList<QWidget *> opened = {&windows.hub(),        &windows.friday(), &windows.saturday(), &windows.sunday(),
+                                     &windows.calculator(), &windows.farewell(), &windows.map(),   &windows.gallery(),
+                                     &windows.gameInfo(),   &windows.gameOptions()};
     // Each window is opened and closed again, as a visitor goes through them;
     // the hub stays open.
-    for (Form *window : opened) {
-        window->showModeless();
+    for (QWidget *window : opened) {
+        window->show();
+        window->raise();
         settle();
         if (window == &windows.gallery()) {
             for (int i = 0; i < 10; ++i) { // every gallery photo shown once

@@ -104,14 +104,14 @@ const QImage &Picture::resizedPicture(qreal devicePixelRatio)
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    const bool shown = guard([&] {
+    const bool shown = guardPaint([&] {
         QPainter painter(this);
         drawPicture(painter);
         if (showsFocusMark())
             drawFocusMark(painter);
     });
-    // After the error box of a sharper version that cannot be read, the 1:1
-    // picture is painted in its place.
+    // Once a sharper version could not be read, the 1:1 picture is painted in
+    // its place.
     if (!shown && sharperBroken)
         QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }

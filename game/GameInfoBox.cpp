@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-GameInfoBox::GameInfoBox(QWidget *owner) : Form(owner), ui(new Ui::GameInfoBox)
+GameInfoBox::GameInfoBox(QWidget *owner) : Dialog(owner), ui(new Ui::GameInfoBox)
 {
     // A dialog frame: fixed size, close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -19,7 +19,6 @@ void GameInfoBox::createControls()
     for (QLabel *label : {ui->ProductName, ui->Hits, ui->Escape, ui->Miss})
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ui->OKButton->setDefault(true);
-    setDefaultButton(ui->OKButton);
 }
 
 void GameInfoBox::fitControlsToText()

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/Dialog.h"
 
 namespace Ui {
 class GameInfoBox;
 }
 
 // The game's info box: its name and its scoring. It only shows its texts and
-// closes with OK, Enter or the close button; Escape does nothing.
-class GameInfoBox : public Form
+// closes with OK, Enter, Escape or the close button.
+class GameInfoBox : public Dialog
 {
     Q_OBJECT
 

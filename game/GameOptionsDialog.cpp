@@ -10,7 +10,7 @@
 
 #include <QShowEvent>
 
-GameOptionsDialog::GameOptionsDialog(QWidget *owner) : Form(owner), ui(new Ui::GameOptionsDialog)
+GameOptionsDialog::GameOptionsDialog(QWidget *owner) : Dialog(owner), ui(new Ui::GameOptionsDialog)
 {
     // A dialog frame: fixed size, close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -30,9 +30,9 @@ void GameOptionsDialog::createControls()
     ui->SpeedSet->setRange(0, TSwatGame::TargetLifetimeMax - TSwatGame::TargetLifetimeMin);
     ui->PopulationSet->setRange(TSwatGame::SpawnRangeMin, TSwatGame::SpawnRangeMax);
     ui->GameTimeSet->setText(QString::number(TSwatGame::GameTimeDefault));
+    // Enter presses OK unless another button has the focus; Escape closes
+    // with cancel, as the Cancel button does.
     ui->OKBtn->setDefault(true);
-    setDefaultButton(ui->OKBtn);
-    setCancelButton(ui->CancelBtn);
 }
 
 GameOptionsDialog::~GameOptionsDialog()
@@ -49,17 +49,17 @@ void GameOptionsDialog::fitControlsToText()
 void GameOptionsDialog::showEvent(QShowEvent *event)
 {
     guard([&] {
-        Form::showEvent(event);
+        Dialog::showEvent(event);
         if (!event->spontaneous())
             showSettings();
     });
 }
 
-int GameOptionsDialog::showFor(TSwatGame &game)
+int GameOptionsDialog::showFor(TSwatGame &game, QWidget *opener)
 {
     edited = &game;
     const auto forget = qScopeGuard([this] { edited = nullptr; });
-    return showModal();
+    return showModal(opener);
 }
 
 void GameOptionsDialog::showSettings()
@@ -70,6 +70,17 @@ void GameOptionsDialog::showSettings()
     ui->SpeedSet->setValue(TSwatGame::TargetLifetimeMax - game.TargetLifetime());
     ui->PopulationSet->setValue(game.SpawnRange());
     ui->GameTimeSet->setText(QString::number(game.GameTime()));
+    // Each showing starts on the first control of the tab order, OK, so that
+    // Enter presses it.
+    ui->OKBtn->setFocus(Qt::OtherFocusReason);
+    // A screen reader reads the labels of a dialog that opens, but not the
+    // values of its controls: the three settings are told with their values.
+    QStringList settings;
+    for (const auto &[label, value] : {std::pair<QLabel *, int>{ui->Speed, ui->SpeedSet->value()},
+                                       {ui->Population, ui->PopulationSet->value()},
+                                       {ui->Time, game.GameTime()}})
+        settings << label->text().remove(QLatin1Char('&')) + QStringLiteral(": ") + QString::number(value);
+    setAccessibleDescription(settings.join(QStringLiteral(", ")));
 }
 
 void GameOptionsDialog::storeSettings()

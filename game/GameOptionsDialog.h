@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Connect.h"
-#include "platform/Form.h"
+#include "platform/Dialog.h"
 
 class TSwatGame;
 
@@ -12,7 +12,7 @@ class GameOptionsDialog;
 // The game's options: how long a target stays up, how often targets come and
 // how long a game lasts. Shown by the open game window for its game, whose
 // settings it reads on every showing and stores on OK.
-class GameOptionsDialog : public Form
+class GameOptionsDialog : public Dialog
 {
     Q_OBJECT
 
@@ -20,9 +20,10 @@ public:
     explicit GameOptionsDialog(QWidget *owner = nullptr);
     ~GameOptionsDialog() override;
 
-    // Shows the dialog modally for game, which must outlive the display, and
-    // returns the modal result. Shown otherwise, it reads and stores nothing.
-    int showFor(TSwatGame &game);
+    // Shows the dialog modally for game, which must outlive the display,
+    // transient for opener (the game's window), and returns the modal result.
+    // Shown otherwise, it reads and stores nothing.
+    int showFor(TSwatGame &game, QWidget *opener = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;

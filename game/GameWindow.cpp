@@ -24,8 +24,10 @@ GameWindow::GameWindow(const GameDialogs &dialogs, QWidget *owner)
     : Form(owner), dialogs(dialogs), ui(new Ui::GameWindow), gameClock(new QTimer(this)),
       swatGame(std::make_unique<TSwatGame>(&Random::draw, targetSize))
 {
-    // Sizeable, with the system menu and close button but no minimize or maximize box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // Sizeable, with the system menu and close button but no minimize or maximize
+    // box. Of the dialog type, as Qt makes only a dialog's window transient for
+    // its owner: the desktop keeps it with the hub, which shows it modally.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setWindowIcon(AssetCatalogue::windowIcon(QStringLiteral("SwatForm.Icon")));
 
@@ -128,12 +130,12 @@ void GameWindow::updateControls()
 
 void GameWindow::showOptions()
 {
-    dialogs.options.showFor(*swatGame);
+    dialogs.options.showFor(*swatGame, this);
 }
 
 void GameWindow::showInfo()
 {
-    dialogs.info.showModal();
+    dialogs.info.showModal(this);
 }
 
 void GameWindow::pressOnSurface(Qt::MouseButton, int x, int y)
@@ -261,8 +263,9 @@ bool GameWindow::overBareSurface(QPoint clientPosition) const
 bool GameWindow::eventFilter(QObject *watched, QEvent *event)
 {
     bool filtered = false;
-    // An error ends the event there.
-    if (!guard([&] { filtered = filterEvent(watched, event); }))
+    // An error ends the event there; one raised while painting is shown once the paint has ended.
+    const auto body = [&] { filtered = filterEvent(watched, event); };
+    if (!(event->type() == QEvent::Paint ? guardPaint(body) : guard(body)))
         return true;
     return filtered;
 }

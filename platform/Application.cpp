@@ -15,6 +15,8 @@
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 #include <csignal>
+#include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,40 +46,55 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-// The program takes no command-line arguments: Qt is handed only the program's
-// name and the choice of window system, so that its own options (-stylesheet,
-// -reverse, -qwindowtitle ...) cannot change the windows.
-int programArgc = 1;
-char *programArgv[4] = {nullptr, nullptr, nullptr, nullptr};
+// On a Wayland desktop the windows run through XWayland: there the window
+// manager places them where they ask, shows only the title-bar buttons they ask
+// for and tells them when they are minimized. Natively on Wayland the compositor
+// decides all three. Qt tries the platforms of QT_QPA_PLATFORM in their order,
+// so a system without X still starts on Wayland. A platform the user names
+// (QT_QPA_PLATFORM, or -platform, which Qt prefers to it) is kept. The order is
+// set where Qt documents it, in QT_QPA_PLATFORM, and taken away again once Qt
+// has read it, so that the programs this one starts (the browser) choose their own.
+bool platformOrderSet = false;
+
+void choosePlatformOrder()
+{
+    platformOrderSet = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (platformOrderSet)
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+// The program takes no command-line arguments, and Qt's own options (-stylesheet,
+// -reverse, -qwindowtitle ...) do not change its windows: Qt is handed the
+// program's name and, where the user gave one, the choice of platform alone.
+int qtArgc = 1;
+char *qtArgv[4] = {nullptr, nullptr, nullptr, nullptr};
 
 int &qtArguments(int argc, char **argv)
 {
     static char fallbackName[] = "Kirmes";
-    programArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
-    programArgc = 1;
-    // On a Wayland desktop the windows run through XWayland: there the window
-    // manager places them where they ask, shows only the title-bar buttons they
-    // ask for and tells them when they are minimized. Natively on Wayland the
-    // compositor decides all three. Qt tries the platforms in this order, so a
-    // system without X still starts on Wayland. A platform the user names in
-    // QT_QPA_PLATFORM is kept. The choice goes to this process alone, not to the
-    // programs it starts (the browser).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        static char platformOption[] = "-platform";
-        static char platforms[] = "xcb;wayland";
-        programArgv[programArgc++] = platformOption;
-        programArgv[programArgc++] = platforms;
+    choosePlatformOrder();
+    qtArgv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    qtArgc = 1;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            qtArgv[1] = argv[i];
+            qtArgv[2] = argv[i + 1];
+            qtArgc = 3;
+        }
     }
-    programArgv[programArgc] = nullptr;
-    return programArgc;
+    qtArgv[qtArgc] = nullptr;
+    return qtArgc;
 }
 
 } // namespace
 
 Application::Application(int &argc, char **argv, std::unique_ptr<AheadWorker> handedOver)
-    : QApplication(qtArguments(argc, argv), programArgv),
+    : QApplication(qtArguments(argc, argv), qtArgv),
       worker(handedOver ? std::move(handedOver) : std::make_unique<AheadWorker>())
 {
+    if (std::exchange(platformOrderSet, false))
+        qunsetenv("QT_QPA_PLATFORM");
+    installEventFilter(this);
     setQuitOnLastWindowClosed(false);
     setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
@@ -238,23 +255,27 @@ void Application::noteWindowState()
         emit restored();
 }
 
-bool Application::notify(QObject *receiver, QEvent *event)
+bool Application::eventFilter(QObject *watched, QEvent *event)
 {
-    // The program's errors never arrive here: each handler's guard has shown them.
-    if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(receiver);
-        if (!widget->toolTip().isEmpty()) {
+    const QEvent::Type type = event->type();
+    if (!watched->isWidgetType())
+        return QApplication::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    bool handled = false;
+    guard([&] {
+        // Hints stay up for their own time, not for the length of their text as Qt has it.
+        if (type == QEvent::ToolTip && !widget->toolTip().isEmpty()) {
             auto *help = static_cast<QHelpEvent *>(event);
             QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), hintShowMs);
-            return true;
+            handled = true;
+            return;
         }
-    }
-    if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
-        Screen::instance().dressWindow(static_cast<QWidget *>(receiver));
-    const bool handled = QApplication::notify(receiver, event);
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide)
-        && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
-        noteWindowState();
-    return handled;
+        if (!widget->isWindow())
+            return;
+        if (type == QEvent::Show)
+            Screen::instance().dressWindow(widget);
+        if (type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide)
+            noteWindowState();
+    });
+    return handled || QApplication::eventFilter(watched, event);
 }

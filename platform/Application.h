@@ -81,7 +81,9 @@ public:
     void minimize();
     void restore();
 
-    bool notify(QObject *receiver, QEvent *event) override;
+    // Application-wide: hints, the screen cursor on every window shown, and the
+    // minimize and restore notifications.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The session manager asks before a log-off or shut-down, and the program
     // answers in the order Qt's session management asks for: first whether it

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/WindowParts.h"
+
 #include <QMainWindow>
-#include <QPointer>
 
 class QEventLoop;
-class QPushButton;
 
 // Modal results in the usual dialog numbering.
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
@@ -12,12 +12,14 @@ enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetr
 // What the close notification lets happen to a window that is being closed.
 enum class CloseAction { None, Hide };
 
-// Base of every window of the program. The client area is the central widget,
-// so window coordinates are measured below the menu bar where there is one.
+// Base of the program's main windows: the hub, the information windows and the
+// game window (the dialogs are platform/Dialog.h). The client area is the
+// central widget, so window coordinates are measured below the menu bar where
+// there is one.
 //
 // Closing passes two steps: formCloseQuery() may refuse the close, then
-// formClose() may change the close action (and the modal result). Closing a
-// window only hides it; closing the main window ends the program.
+// formClose() may change the close action. Closing a window only hides it;
+// closing the main window ends the program.
 class Form : public QMainWindow
 {
     Q_OBJECT
@@ -28,16 +30,12 @@ public:
     // Visible and in front; a window that is shown already only comes to the front.
     void showModeless();
 
-    // Shows the window with every other window of the program disabled, keeps
-    // dispatching events (timers go on firing) until the modal result is set and
-    // the close steps agree, then hides the window and returns the result. An
-    // error in a close step ends the display there and goes to the caller; the
-    // window stays up, and a later close runs the close steps again. An error in
-    // building the controls goes to the caller before the window comes up.
-    int showModal();
-
-    int modalResult() const { return result; }
-    void setModalResult(int value);
+    // Shows the window with every other window of the program taking no input
+    // and returns once it is closed (or the application is told to terminate),
+    // events going on meanwhile (timers keep firing); the window is hidden then.
+    // An error in building the controls goes to the caller before the window
+    // comes up.
+    void showModal();
     bool isShownModally() const { return modalLoop != nullptr; }
 
     // Client area size; the window keeps it fixed unless other limits are set.
@@ -59,7 +57,7 @@ public:
     // calls this first. A build that fails raises its error and leaves nothing it
     // made behind, so the window is never half built; the next call builds anew.
     void ensureControls();
-    bool hasControls() const { return controls == Controls::Built; }
+    bool hasControls() const { return controls.done(); }
 
     // A window whose controls cannot be built shows the error and stays hidden.
     void setVisible(bool visible) override;
@@ -73,12 +71,6 @@ public:
     // The client area in the desktop's button-face colour, with the desktop's
     // text colours.
     void useButtonFaceColour();
-
-    // Enter presses the default button (unless another button has the focus),
-    // Escape presses the cancel button; a window whose .ui sets "escapeCloses"
-    // and has no cancel button closes on Escape as by its close button.
-    void setDefaultButton(QPushButton *button);
-    void setCancelButton(QPushButton *button);
 
 protected:
     // Applies what a window's .ui file holds beyond Qt Designer's own properties:
@@ -102,26 +94,13 @@ protected:
     virtual void formClose(CloseAction &) {}
 
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     bool runCloseSteps();
-    void dropModality();
-    void removeChildrenSince(const QList<QPointer<QObject>> &before);
-
-    void paintGround(const QColor &colour);
     void dressMenuBar();
 
     bool ownGround = false;
-    // Building: the build is under way, and what it calls (applyDesign sizing
-    // the client area) finds the controls as far as they are.
-    enum class Controls { None, Building, Built };
-    Controls controls = Controls::None;
-    int result = mrNone;
+    ControlsBuild controls;
     QEventLoop *modalLoop = nullptr;
-    bool showingInPlace = false;
-    // Guarded: a failed build takes its buttons with it.
-    QPointer<QPushButton> defaultButton;
-    QPointer<QPushButton> cancelButton;
 };

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 // The one boundary for the program's errors. Every place where Qt calls the
@@ -23,5 +24,24 @@ template <class Body> bool guard(Body &&body) noexcept
     } catch (const std::exception &error) {
         ErrorDisplay::show(QString::fromLocal8Bit(error.what()));
     }
+    return false;
+}
+
+// The guard of a paint handler, where no modal box may open (its nested event
+// loop would paint the window again inside the paint): an error the body raises
+// ends it there and is shown in the error box once the paint has ended.
+template <class Body> bool guardPaint(Body &&body) noexcept
+{
+    QString message;
+    try {
+        body();
+        return true;
+    } catch (const AppError &error) {
+        message = error.message();
+    } catch (const std::exception &error) {
+        message = QString::fromLocal8Bit(error.what());
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [message] { ErrorDisplay::show(message); }, Qt::QueuedConnection);
     return false;
 }

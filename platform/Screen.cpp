@@ -1,5 +1,6 @@
 #include "platform/Screen.h"
 
+#include "platform/Dialog.h"
 #include "platform/Form.h"
 
 #include <QApplication>
@@ -7,11 +8,13 @@
 namespace {
 
 // The client area of a program window: a form's area below its menu bar, the
-// whole of any other dialog. Menus and hints are no client areas.
+// whole of a dialog. Menus and hints are no client areas.
 QWidget *clientAreaOf(QWidget *window)
 {
     if (auto *form = qobject_cast<Form *>(window))
         return form->client();
+    if (auto *dialog = qobject_cast<Dialog *>(window))
+        return dialog->client();
     const Qt::WindowType type = window->windowType();
     return type == Qt::Window || type == Qt::Dialog ? window : nullptr;
 }
@@ -91,7 +94,7 @@ void Screen::apply()
         worn.clear();
         return;
     }
-    // Hidden windows are dressed when they are shown (Application::notify), so a
+    // Hidden windows are dressed when they are shown (the application's event filter), so a
     // change of cursor, as at every strike in the game, touches only what is seen.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)

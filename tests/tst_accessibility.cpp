@@ -9,6 +9,8 @@
 #include "controls/Picture.h"
 #include "windows/HubWindow.h"
 #include "windows/FarewellDialog.h"
+#include "game/GameInfoBox.h"
+#include "game/GameOptionsDialog.h"
 #include "game/GameWindow.h"
 
 #include <QAccessible>
@@ -24,6 +26,22 @@ QAccessibleInterface *accessible(QWidget *window, const QString &control)
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
+// What a screen reader reads of a dialog as it opens: the texts of its labels
+// that label nothing else, and its description.
+QStringList readOnOpening(QAccessibleInterface *dialog)
+{
+    QStringList texts{dialog->text(QAccessible::Description)};
+    QList<QAccessibleInterface *> pending{dialog};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *face = pending.takeFirst();
+        for (int i = 0; i < face->childCount(); ++i)
+            pending << face->child(i);
+        if (face->role() == QAccessible::StaticText && face->relations().isEmpty())
+            texts << face->text(QAccessible::Name);
+    }
+    return texts;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject
@@ -33,7 +51,7 @@ class AccessibilityTest : public QObject
     // The program's windows, made once for the whole test program.
     WindowSet *windows = nullptr;
     // The farewell dialog with its controls.
-    Form *farewell() const { return farewellWithControls(*windows); }
+    FarewellDialog *farewell() const { return farewellWithControls(*windows); }
 
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
@@ -48,6 +66,8 @@ private slots:
     void homepageLabelIsALinkThatOpensTheHomepage();
     void pressOpeningTheGameReturnsBeforeTheGameRuns();
     void farewellCapsAreJaAndNein();
+    void dialogsAreDialogsThatSayTheirTexts_data();
+    void dialogsAreDialogsThatSayTheirTexts();
     void noPressReachesTheHubBehindTheFarewellDialog();
 
 private:
@@ -102,8 +122,7 @@ void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window that has not been shown yet builds its controls here.
-        if (auto *form = qobject_cast<Form *>(window))
-            form->ensureControls();
+        buildControls(window);
         for (Picture *picture : window->findChildren<Picture *>()) {
             // Windows owned by this one are visited on their own.
             if (!picture->isClickable() || picture->window() != window)
@@ -190,6 +209,54 @@ void AccessibilityTest::farewellCapsAreJaAndNein()
     // Pressing Ja closes the dialog as a click would: the result is 4 (retry).
     QTimer::singleShot(0, this, [ja] { ja->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
     QCOMPARE(farewell()->showModal(), int(mrRetry));
+}
+
+void AccessibilityTest::dialogsAreDialogsThatSayTheirTexts_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("farewell dialog") << "Form6" << QStringList{"Kommst Du zur \"Tinkelner Kirmes\"???  "};
+    QTest::newRow("info box") << "AboutBox"
+                              << QStringList{"Zoz ize Zoridizuzore", "5 Punkte wenn getroffen",
+                                             "-1 Punkt wenn nicht getroffen ", "-2 Punkte wenn verpasst"};
+    // The settings' values are no labels: the dialog's description tells them.
+    QTest::newRow("options dialog") << "OptionsDlg"
+                                    << QStringList{"Geschwindigkeit: 21", "Menge des Wumpelknechts: 20", "Spielzeit: 150"};
+}
+
+void AccessibilityTest::dialogsAreDialogsThatSayTheirTexts()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, texts);
+    hideAllButHub(*windows);
+    // Each is shown modally by its opener, as the program shows it.
+    auto game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
+    game->showModeless();
+    QVERIFY(QTest::qWaitForWindowExposed(game.get()));
+    Dialog *shown = dialog == QLatin1String("Form6") ? static_cast<Dialog *>(&windows->farewell())
+        : dialog == QLatin1String("AboutBox")        ? static_cast<Dialog *>(&windows->gameInfo())
+                                                     : static_cast<Dialog *>(&windows->gameOptions());
+    QWidget *opener = dialog == QLatin1String("Form6") ? static_cast<QWidget *>(&windows->hub()) : game.get();
+    QAccessible::Role role = QAccessible::NoRole;
+    QStringList read;
+    QWindow *transientParent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(shown);
+        role = face->role();
+        read = readOnOpening(face);
+        transientParent = shown->windowHandle()->transientParent();
+        shown->close();
+    });
+    if (dialog == QLatin1String("OptionsDlg"))
+        windows->gameOptions().showFor(game->game(), game.get());
+    else
+        shown->showModal(opener);
+    QCOMPARE(role, QAccessible::Dialog);
+    QCOMPARE(transientParent, opener->windowHandle());
+    for (const QString &text : texts)
+        QVERIFY2(read.join(QLatin1Char('|')).contains(text), qPrintable(text + QStringLiteral(" not in: ") + read.join(QLatin1Char('|'))));
+    game.reset();
+    Screen::instance().setCursor(crDefault);
 }
 
 void AccessibilityTest::noPressReachesTheHubBehindTheFarewellDialog()

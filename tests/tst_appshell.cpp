@@ -10,6 +10,7 @@
 #include "platform/AheadWorker.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
+#include "platform/Dialog.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
 #include "platform/Random.h"
@@ -27,14 +28,9 @@
 namespace {
 
 // A dialog that records its close notifications and can answer them.
-class Dialog : public Form
+class NotingDialog : public Dialog
 {
 public:
-    Dialog()
-    {
-        setCentralWidget(new QWidget(this));
-        setClientSize(100, 80);
-    }
     QList<int> resultsSeen;
     int answer = 0; // result the notification sets; 0 leaves it
     CloseAction action = CloseAction::Hide;
@@ -49,6 +45,11 @@ protected:
         if (answer)
             setModalResult(answer);
         closeAction = action;
+    }
+    void createControls() override
+    {
+        applyDesign();
+        setClientSize(100, 80);
     }
 };
 
@@ -70,7 +71,7 @@ private slots:
     void closeRequestOnModalWindowGivesCancelFirst();
     void notificationMayChangeTheResult();
     void closeActionNoneKeepsTheDialogOpen();
-    void failedCloseStepLeavesNoLoopBehind();
+    void failedCloseNotificationStillClosesTheDialog();
     void errorsWhileTheBoxIsUpAreNotStacked();
     void onlyTheHubsPicturesAreDecodedAheadEachOnce();
     void dialogsFitTheirTextsWhenShown();
@@ -141,7 +142,7 @@ void AppShellTest::generatorSequenceFromStateZero()
 
 void AppShellTest::closeRequestOnModalWindowGivesCancelFirst()
 {
-    Dialog dialog;
+    NotingDialog dialog;
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
     QCOMPARE(dialog.showModal(), int(mrCancel));
     QCOMPARE(dialog.resultsSeen, QList<int>{mrCancel});
@@ -150,7 +151,7 @@ void AppShellTest::closeRequestOnModalWindowGivesCancelFirst()
 
 void AppShellTest::notificationMayChangeTheResult()
 {
-    Dialog dialog;
+    NotingDialog dialog;
     dialog.answer = mrRetry;
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
     QCOMPARE(dialog.showModal(), int(mrRetry));
@@ -158,7 +159,7 @@ void AppShellTest::notificationMayChangeTheResult()
 
 void AppShellTest::closeActionNoneKeepsTheDialogOpen()
 {
-    Dialog dialog;
+    NotingDialog dialog;
     dialog.action = CloseAction::None;
     QTimer::singleShot(0, &dialog, [&dialog] {
         dialog.close();
@@ -173,19 +174,22 @@ void AppShellTest::closeActionNoneKeepsTheDialogOpen()
     QCOMPARE(dialog.resultsSeen, (QList<int>{mrCancel, mrOk}));
 }
 
-void AppShellTest::failedCloseStepLeavesNoLoopBehind()
+void AppShellTest::failedCloseNotificationStillClosesTheDialog()
 {
-    Dialog dialog;
+    // The error goes to the error box, and the dialog closes with the result it has.
+    ErrorBoxCatcher catcher;
+    NotingDialog dialog;
     dialog.failNextClose = true;
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
-    QVERIFY_THROWS_EXCEPTION(AppError, dialog.showModal());
-    QVERIFY(!dialog.isShownModally());
-    // The window is still up; a later close runs the close steps again and hides
-    // it, and quits no loop of the display that has ended.
-    QVERIFY(dialog.isVisible());
-    dialog.close();
+    QCOMPARE(dialog.showModal(), int(mrCancel));
     QVERIFY(!dialog.isVisible());
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.first().text, QStringLiteral("kaputt."));
+    // Shown again, it closes as ever.
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+    QCOMPARE(dialog.showModal(), int(mrCancel));
     QCOMPARE(dialog.resultsSeen, (QList<int>{mrCancel, mrCancel}));
+    QCOMPARE(catcher.boxes.size(), 1);
 }
 
 void AppShellTest::errorsWhileTheBoxIsUpAreNotStacked()
@@ -262,7 +266,7 @@ void AppShellTest::onlyTheHubsPicturesAreDecodedAheadEachOnce()
     Form *friday = nullptr;
     int hidden = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window == hub || !qobject_cast<Form *>(window))
+        if (window == hub || !(qobject_cast<Form *>(window) || qobject_cast<Dialog *>(window)))
             continue;
         ++hidden;
         QVERIFY2(decoded(window) == 0, qPrintable(window->objectName()));
@@ -314,18 +318,18 @@ void AppShellTest::dialogsFitTheirTextsWhenShown()
 
 void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown_data()
 {
-    QTest::addColumn<Form *>("window");
+    QTest::addColumn<QWidget *>("window");
     if (!Application::instance()->mainForm())
         windows = &createStartupForms();
-    Form *calculator = &windows->calculator();
-    Form *farewell = &windows->farewell();
+    QWidget *calculator = &windows->calculator();
+    QWidget *farewell = &windows->farewell();
     QTest::newRow("calculator") << calculator;
     QTest::newRow("farewell") << farewell;
 }
 
 void AppShellTest::hiddenWindowsLabelsFitTheirTextsWhenShown()
 {
-    QFETCH(Form *, window);
+    QFETCH(QWidget *, window);
     // A window made hidden at start-up, with events having flowed since, shows
     // its labels at their place and as wide and high as their texts.
     QCoreApplication::processEvents();
@@ -518,7 +522,7 @@ void AppShellTest::windowsAreDestroyedInReverseOrder()
     if (!Application::instance()->mainForm())
         windows = &createStartupForms();
     QStringList order;
-    for (Form *window : windows->all())
+    for (QWidget *window : windows->all())
         connect(window, &QObject::destroyed, [&order](QObject *gone) { order << gone->objectName(); });
     Application::instance()->destroyForms();
     windows = nullptr;
@@ -529,7 +533,7 @@ void AppShellTest::windowsAreDestroyedInReverseOrder()
 
 void AppShellTest::terminateEndsModalDisplayWithoutNotification()
 {
-    Dialog dialog;
+    NotingDialog dialog;
     QTimer::singleShot(0, &dialog, [] { Application::instance()->terminate(); });
     QCOMPARE(dialog.showModal(), int(mrCancel));
     QVERIFY(dialog.resultsSeen.isEmpty());

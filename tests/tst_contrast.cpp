@@ -157,7 +157,7 @@ private slots:
 private:
     QString schemeName;
     std::unique_ptr<GameWindow> game;
-    QList<Form *> windows;
+    QList<QWidget *> windows;
 };
 
 void ContrastTest::initTestCase()
@@ -177,9 +177,9 @@ void ContrastTest::initTestCase()
     startup = &createStartupForms();
     game = std::make_unique<GameWindow>(startup->gameDialogs(), &startup->hub());
     windows = {&startup->hub(), &startup->friday(), &startup->saturday(), &startup->sunday(), &startup->calculator(), &startup->farewell(), &startup->map(), &startup->gallery(), &startup->gameOptions(), &startup->gameInfo(), game.get()};
-    for (Form *window : windows) {
-        window->ensureControls();
-        window->showModeless();
+    for (QWidget *window : windows) {
+        buildControls(window);
+        showModeless(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     // The run really has the scheme it claims, also once the program has set
@@ -204,10 +204,10 @@ void ContrastTest::initTestCase()
 
 void ContrastTest::windowTextsStandOut_data()
 {
-    QTest::addColumn<Form *>("window");
+    QTest::addColumn<QWidget *>("window");
     QTest::addColumn<QWidget *>("control");
     int rows = 0;
-    for (Form *window : windows)
+    for (QWidget *window : windows)
         for (QWidget *control : window->findChildren<QWidget *>())
             if (control->window() == window && hasVisibleText(control)) {
                 QTest::newRow(qPrintable(window->objectName() + QLatin1Char('.') + control->objectName()))
@@ -221,7 +221,7 @@ void ContrastTest::windowTextsStandOut_data()
 
 void ContrastTest::windowTextsStandOut()
 {
-    QFETCH(Form *, window);
+    QFETCH(QWidget *, window);
     QFETCH(QWidget *, control);
     const double ratio = textContrast(window, control);
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1 under the %2 scheme").arg(ratio, 0, 'f', 2).arg(schemeName)));

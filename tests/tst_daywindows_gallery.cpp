@@ -1,3 +1,4 @@
+#include "support/OpenWindows.h"
 #include "support/Trigger.h"
 
 #include "app/WindowSet.h"
@@ -213,11 +214,11 @@ void DayWindowsGalleryTest::photoLiesInTheFrameClipped()
 
 void DayWindowsGalleryTest::windowsHoldTheirClientSize_data()
 {
-    QTest::addColumn<Form *>("window");
+    QTest::addColumn<QWidget *>("window");
     QTest::addColumn<QSize>("smallest");
     QTest::addColumn<QSize>("largest");
-    const auto fixed = [](Form *window, QSize client) { return std::make_tuple(window, client, client); };
-    const std::tuple<Form *, QSize, QSize> rows[] = {
+    const auto fixed = [](QWidget *window, QSize client) { return std::make_tuple(window, client, client); };
+    const std::tuple<QWidget *, QSize, QSize> rows[] = {
         fixed(&windows->friday(), {446, 323}), fixed(&windows->saturday(), {451, 329}), fixed(&windows->sunday(), {583, 397}),
         fixed(&windows->calculator(), {615, 460}), fixed(&windows->map(), {640, 378}), fixed(&windows->gallery(), {385, 325}),
         // The hub's width is fixed, its height may grow by seven pixels.
@@ -230,15 +231,15 @@ void DayWindowsGalleryTest::windowsHoldTheirClientSize_data()
 
 void DayWindowsGalleryTest::windowsHoldTheirClientSize()
 {
-    QFETCH(Form *, window);
+    QFETCH(QWidget *, window);
     QFETCH(QSize, smallest);
     QFETCH(QSize, largest);
     // The window's own limits hold the frame, so a drag cannot leave an empty margin.
-    window->showModeless();
+    showModeless(window);
     window->resize(window->size() + QSize(100, 100));
-    QCOMPARE(window->clientSize(), largest);
+    QCOMPARE(clientArea(window)->size(), largest);
     window->resize(window->size() - QSize(200, 200));
-    QCOMPARE(window->clientSize(), smallest);
+    QCOMPARE(clientArea(window)->size(), smallest);
     window->hide();
 }
 

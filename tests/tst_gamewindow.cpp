@@ -360,20 +360,15 @@ void GameWindowTest::infoBoxDuringAGameDoesNotPauseIt()
     open();
     Trigger::choose(window.get(), "New1");
     bool hammerOverTheBox = false;
-    bool openAfterEscape = false;
     QTimer::singleShot(350, &windows->gameInfo(), [&] {
         hammerOverTheBox = windows->gameInfo().isVisible() && windows->gameInfo().client()->cursor().hotSpot() == QPoint(15, 17)
                            && windows->gameInfo().findChild<QPushButton *>()->cursor().hotSpot() == QPoint(15, 17);
-        // Escape does not close the box; Enter presses its OK button.
-        QTest::keyClick(&windows->gameInfo(), Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        openAfterEscape = windows->gameInfo().isVisible();
+        // Enter presses its OK button.
         QTest::keyClick(&windows->gameInfo(), Qt::Key_Return);
     });
     Trigger::choose(window.get(), "About1");
     QCOMPARE(windows->gameInfo().modalResult(), int(mrOk));
     QVERIFY(hammerOverTheBox);
-    QVERIFY(openAfterEscape);
     QVERIFY(window->game().Tick() >= 2);
     QVERIFY(!window->game().Paused());
     verifyPattern(running);

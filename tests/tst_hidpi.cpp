@@ -9,6 +9,7 @@
 // a screen of another density; a version with twice the pixels that cannot be
 // read gives way to the 1:1 one.
 #include "support/ErrorBoxCatcher.h"
+#include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
 #include "platform/Application.h"
@@ -134,6 +135,29 @@ protected:
     }
 };
 
+// Notes, as a message box comes up, whether the picture is in the middle of its
+// paint: Qt marks a widget so while its paint handler runs.
+class BoxDuringPaint : public QObject
+{
+public:
+    explicit BoxDuringPaint(const QWidget &picture) : picture(picture) { qApp->installEventFilter(this); }
+    int boxes = 0;
+    int boxesWhilePainting = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
+            ++boxes;
+            boxesWhilePainting += picture.testAttribute(Qt::WA_WState_InPaintEvent);
+        }
+        return false;
+    }
+
+private:
+    const QWidget &picture;
+};
+
 // The game window on the first of two screens, of the ratios 1 and 2, moved
 // to the second and back, in a process of its own started on those screens
 // (the offscreen platform's screens from a configuration file). Returns 0
@@ -229,7 +253,7 @@ private slots:
     void picturesHandedAheadFollowTheScreenOnceItIsKnown();
 
 private:
-    Form *window(const QString &name);
+    QWidget *window(const QString &name);
     qreal ratio = 1.0;
     int decodesBefore = 0;
     std::unique_ptr<GameWindow> game;
@@ -248,9 +272,9 @@ void HiDpiTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&windows->hub()));
 }
 
-Form *HiDpiTest::window(const QString &name)
+QWidget *HiDpiTest::window(const QString &name)
 {
-    Form *const forms[] = {&windows->hub(), &windows->friday(), &windows->saturday(), &windows->sunday(), &windows->calculator(), &windows->farewell(), &windows->map(), &windows->gallery()};
+    QWidget *const forms[] = {&windows->hub(), &windows->friday(), &windows->saturday(), &windows->sunday(), &windows->calculator(), &windows->farewell(), &windows->map(), &windows->gallery()};
     for (int i = 0; i < 8; ++i)
         if (name == QStringLiteral("Form%1").arg(i + 1))
             return forms[i];
@@ -316,15 +340,15 @@ void HiDpiTest::picturesShowTheirVersionForTheScreen()
 {
     QFETCH(QString, windowName);
     QFETCH(QString, control);
-    Form *form = window(windowName);
+    QWidget *form = window(windowName);
     QVERIFY(form);
-    form->ensureControls();
-    form->showModeless();
+    buildControls(form);
+    showModeless(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The gallery shows its first photo at its timer's first tick.
     if (control == QLatin1String("current photo"))
         QMetaObject::invokeMethod(form->findChild<QTimer *>("Timer1"), "timeout", Qt::DirectConnection);
-    QWidget *client = form->client();
+    QWidget *client = clientArea(form);
 
     QString key;
     QRect area;            // where the picture lies inside its control, client coordinates
@@ -590,6 +614,7 @@ void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
     PaintCounter counter;
     poster->installEventFilter(&counter);
     ErrorBoxCatcher catcher;
+    BoxDuringPaint watch(*poster);
     friday->showModeless();
     QVERIFY(QTest::qWaitForWindowExposed(friday.get()));
     QTest::qWait(100);
@@ -600,6 +625,9 @@ void HiDpiTest::brokenSharperPictureShowsItsErrorThenTheOneToOne()
     }
     QTRY_COMPARE(catcher.boxes.size(), 1);
     QCOMPARE(catcher.boxes[0].text, QStringLiteral("JPEG-Fehler #%1.").arg(JERR_NO_QUANT_TABLE));
+    // The box comes once the paint that raised the error has ended, never from within it.
+    QCOMPARE(watch.boxes, 1);
+    QCOMPARE(watch.boxesWhilePainting, 0);
     QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     // Once the error box is done the poster is painted again without anyone
     // asking for it, now with the 1:1 poster, resized to the screen's pixels.

@@ -38,7 +38,7 @@ class HubTest : public QObject
     // The program's windows, made once for the whole test program.
     WindowSet *windows = nullptr;
     // The farewell dialog with its controls.
-    Form *farewell() const { return farewellWithControls(*windows); }
+    FarewellDialog *farewell() const { return farewellWithControls(*windows); }
 
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
@@ -291,7 +291,7 @@ void HubTest::closeRequestAsksTheFarewellDialogThenEnds()
     clickAt(&windows->hub(), {540, 300}); // the calculator stays open behind the dialog
     bool dialogShown = false;
     QTimer::singleShot(0, this, [&dialogShown, this] {
-        dialogShown = farewell()->isVisible() && farewell()->isShownModally();
+        dialogShown = farewell()->isVisible() && QApplication::activeModalWidget() == farewell();
         // The hub takes no input while the dialog is up.
         clickAt(&windows->hub(), {540, 300});
         QTest::mouseClick(farewell()->findChild<Picture *>("Image1"), Qt::LeftButton, {}, QPoint(40, 40));

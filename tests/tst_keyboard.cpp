@@ -59,7 +59,7 @@ class KeyboardTest : public QObject
     // The program's windows, made once for the whole test program.
     WindowSet *windows = nullptr;
     // The farewell dialog with its controls.
-    Form *farewell() const { return farewellWithControls(*windows); }
+    FarewellDialog *farewell() const { return farewellWithControls(*windows); }
 
 private slots:
     void initTestCase();
@@ -210,7 +210,7 @@ void KeyboardTest::dialogsCloseOnEscape()
 {
     QFETCH(QString, dialog);
     QFETCH(int, result);
-    Form *window = &windows->gameInfo();
+    Dialog *window = &windows->gameInfo();
     std::unique_ptr<GameWindow> game;
     if (dialog == QLatin1String("OptionsDlg")) {
         window = &windows->gameOptions();
@@ -270,7 +270,7 @@ void KeyboardTest::otherWindowsKeepTheirTabOrder()
     // show something never are.
     std::unique_ptr<GameWindow> game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
     game->ensureControls();
-    for (Form *window : {static_cast<Form *>(&windows->hub()), static_cast<Form *>(&windows->farewell()), static_cast<Form *>(game.get())})
+    for (QWidget *window : {static_cast<QWidget *>(&windows->hub()), static_cast<QWidget *>(&windows->farewell()), static_cast<QWidget *>(game.get())})
         for (Picture *picture : window->findChildren<Picture *>())
             if (picture->window() == window)
                 QVERIFY2(picture->focusPolicy() == (picture->isClickable() ? Qt::TabFocus : Qt::NoFocus),

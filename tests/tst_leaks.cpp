@@ -154,18 +154,18 @@ void LeakTest::gameWindowOpenedPlayedAndClosed()
 
 void LeakTest::everyWindowShownAndHidden()
 {
-    QList<Form *> forms;
+    QList<QWidget *> forms;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<Form *>(window))
-            forms << form;
+        if (isProgramWindow(window))
+            forms << window;
     QCOMPARE(forms.size(), 10);
     const qsizetype topLevels = QApplication::topLevelWidgets().size();
 
     const auto showAndHideAll = [&] {
-        for (Form *window : forms) {
+        for (QWidget *window : forms) {
             if (window == &windows->hub())
                 continue;
-            window->showModeless();
+            showModeless(window);
             window->repaint();
             window->hide();
         }

@@ -6,6 +6,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Application.h"
+#include "platform/Dialog.h"
 #include "platform/Form.h"
 
 #include <QMenuBar>
@@ -41,8 +42,7 @@ protected:
     {
         ++builds;
         setCentralWidget(new QWidget(this));
-        auto *ok = new QPushButton(QStringLiteral("OK"), centralWidget());
-        setDefaultButton(ok);
+        new QPushButton(QStringLiteral("OK"), centralWidget());
         menuBar()->addMenu(QStringLiteral("Datei"));
         setClientSize(120, 90);
         if (!failWhileFitting)
@@ -64,33 +64,24 @@ private:
     }
 };
 
-// A dialog whose close steps fail once: the close query, or the close notification.
-class FailingClose : public Form
+// A dialog whose close notification fails once.
+class FailingClose : public Dialog
 {
 public:
-    explicit FailingClose(bool failInQuery) : failInQuery(failInQuery)
-    {
-        setCentralWidget(new QWidget(this));
-        setClientSize(100, 80);
-        setProperty("centred", true);
-    }
-    const bool failInQuery;
+    FailingClose() { setProperty("centred", true); }
     bool failing = true;
-    int queries = 0;
     int notifications = 0;
 
 protected:
-    bool formCloseQuery() override
+    void createControls() override
     {
-        ++queries;
-        if (failInQuery && std::exchange(failing, false))
-            throw AppError(QStringLiteral("Schließen fehlgeschlagen"));
-        return true;
+        applyDesign();
+        setClientSize(100, 80);
     }
     void formClose(CloseAction &) override
     {
         ++notifications;
-        if (!failInQuery && std::exchange(failing, false))
+        if (std::exchange(failing, false))
             throw AppError(QStringLiteral("Schließen fehlgeschlagen"));
     }
 };
@@ -159,8 +150,7 @@ private slots:
     void lookingAtTheClientAreaBuildsNothing();
     void failedBuildLeavesNothingAndIsTriedAgain_data();
     void failedBuildLeavesNothingAndIsTriedAgain();
-    void failedCloseStepEndsTheModality_data();
-    void failedCloseStepEndsTheModality();
+    void failedCloseNotificationEndsTheModality();
     // Last: its final case ends the application.
     void sessionEndIsAnsweredInQtsOrder_data();
     void sessionEndIsAnsweredInQtsOrder();
@@ -243,7 +233,7 @@ void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
     window.failWhileFitting = failWhileFitting;
     const bool byQt = reachedBy == QLatin1String("show");
     ErrorBoxCatcher catcher;
-    int modalResult = mrNone;
+    bool shownModally = false;
     // Whether the error went to the caller.
     const auto reach = [&] {
         try {
@@ -254,8 +244,14 @@ void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
             } else if (byQt) {
                 window.show();
             } else {
-                QTimer::singleShot(0, &window, [&window] { window.setModalResult(mrOk); });
-                modalResult = window.showModal();
+                // The first build's timer too comes only once the window is up.
+                QTimer::singleShot(0, &window, [&window, &shownModally] {
+                    if (!window.isVisible())
+                        return;
+                    shownModally = QApplication::activeModalWidget() == &window;
+                    window.close();
+                });
+                window.showModal();
             }
         } catch (const AppError &) {
             return true;
@@ -276,8 +272,7 @@ void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
     QCOMPARE(window.findChildren<QTimer *>().size(), 1);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.windowModality(), Qt::NonModal);
-    // Enter finds no default button of the failed build.
-    QTest::keyClick(&window, Qt::Key_Return);
+    QVERIFY(!shownModally);
 
     // The next time the controls are built anew, once and whole.
     QCOMPARE(reach(), false);
@@ -288,20 +283,12 @@ void PlatformTest::failedBuildLeavesNothingAndIsTriedAgain()
     QCOMPARE(window.clientSize(), QSize(120, 90));
     QCOMPARE(window.isVisible(), byQt);
     QCOMPARE(catcher.boxes.size(), byQt ? 1 : 0);
-    if (reachedBy == QLatin1String("showModal"))
-        QCOMPARE(modalResult, int(mrOk));
+    QCOMPARE(shownModally, reachedBy == QLatin1String("showModal"));
+    QCOMPARE(window.windowModality(), Qt::NonModal);
 }
 
-void PlatformTest::failedCloseStepEndsTheModality_data()
+void PlatformTest::failedCloseNotificationEndsTheModality()
 {
-    QTest::addColumn<bool>("failInQuery");
-    QTest::newRow("close query fails") << true;
-    QTest::newRow("close notification fails") << false;
-}
-
-void PlatformTest::failedCloseStepEndsTheModality()
-{
-    QFETCH(bool, failInQuery);
     // Another window of the program, with a button to press.
     ControlsWindow other;
     other.showModeless();
@@ -314,33 +301,26 @@ void PlatformTest::failedCloseStepEndsTheModality()
                           button->mapTo(&other, button->rect().center()));
     };
 
-    FailingClose dialog(failInQuery);
-    QPoint place;
+    ErrorBoxCatcher catcher;
+    FailingClose dialog;
     int pressedWhileModal = -1;
     QTimer::singleShot(0, &dialog, [&] {
-        // Moved by the user from the middle, where it came up.
-        dialog.move(dialog.pos() + QPoint(40, 30));
-        place = dialog.pos();
         press();
         pressedWhileModal = pressed;
         dialog.close();
     });
-    QVERIFY_THROWS_EXCEPTION(AppError, dialog.showModal());
+    QCOMPARE(dialog.showModal(), int(mrCancel));
     QCOMPARE(pressedWhileModal, 0);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes[0].text, QStringLiteral("Schließen fehlgeschlagen."));
 
-    // The display has ended: the dialog is up where it stood, and the other
-    // windows take input again.
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.pos(), place);
-    QCOMPARE(dialog.windowModality(), Qt::NonModal);
+    // The display has ended with the dialog's close, and the other windows take
+    // input again.
+    QVERIFY(!dialog.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     press();
     QCOMPARE(pressed, 1);
-    // A later close runs both close steps again and hides the dialog.
-    dialog.close();
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.queries, 2);
-    QCOMPARE(dialog.notifications, failInQuery ? 1 : 2);
+    QCOMPARE(dialog.notifications, 1);
 }
 
 void PlatformTest::sessionEndIsAnsweredInQtsOrder_data()

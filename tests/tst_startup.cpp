@@ -1,5 +1,6 @@
 // The program's start: what a visitor types after the program's name changes
-// nothing, a window that cannot be made ends the program with the error box
+// nothing but the platform, which is Qt's X11 one first unless the user chose
+// one, a window that cannot be made ends the program with the error box
 // and a failure status instead of a crash, and the windows' design faces are
 // the desktop's where it has them, looked up ahead or on the spot.
 
@@ -83,6 +84,20 @@ QString liberationFolder()
     return faces.isEmpty() ? QString() : QFileInfo(faces.first().section(QLatin1Char('\t'), 1)).absolutePath();
 }
 
+// A process of its own for each start, as Qt chooses its platform once per
+// process: the application is made with the arguments given after the option,
+// then tells the platform Qt runs on and what QT_QPA_PLATFORM holds from then on.
+const char platformProbe[] = "--platform-probe";
+
+int probePlatform(int argc, char **argv)
+{
+    Application app(argc, argv);
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("QT_QPA_PLATFORM: %s\n", qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+                                              ? qgetenv("QT_QPA_PLATFORM").constData() : "(unset)");
+    return 0;
+}
+
 } // namespace
 
 class StartupTest : public QObject
@@ -91,6 +106,8 @@ class StartupTest : public QObject
 
 private slots:
     void commandLineOptionsChangeNothing();
+    void platformIsTheUsersChoiceElseX11First_data();
+    void platformIsTheUsersChoiceElseX11First();
     void failedWindowEndsTheProgramWithErrorBox();
     void designFacesWhenInstalled_data();
     void designFacesWhenInstalled();
@@ -107,6 +124,53 @@ void StartupTest::commandLineOptionsChangeNothing()
     window.setWindowTitle(QStringLiteral("Kirmesrechner"));
     window.showModeless();
     QCOMPARE(window.windowTitle(), QStringLiteral("Kirmesrechner"));
+}
+
+void StartupTest::platformIsTheUsersChoiceElseX11First_data()
+{
+    QTest::addColumn<QString>("environment"); // QT_QPA_PLATFORM, empty for unset
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("shown"); // lines of the output, in this order
+    QTest::newRow("QT_QPA_PLATFORM is kept")
+        << "offscreen" << QStringList{} << QStringList{"platform: offscreen", "QT_QPA_PLATFORM: offscreen"};
+    QTest::newRow("-platform wins over QT_QPA_PLATFORM")
+        << "minimal" << QStringList{"-reverse", "-platform", "offscreen"}
+        << QStringList{"platform: offscreen", "QT_QPA_PLATFORM: minimal"};
+    QTest::newRow("--platform wins over the program's order, which goes again")
+        << "" << QStringList{"--platform", "offscreen"}
+        << QStringList{"platform: offscreen", "QT_QPA_PLATFORM: (unset)"};
+    // Neither an X server nor a Wayland compositor here: Qt says what it tried.
+    QTest::newRow("no choice: X11 first, then Wayland")
+        << "" << QStringList{}
+        << QStringList{"Could not load the Qt platform plugin \"xcb\"",
+                       "Could not load the Qt platform plugin \"wayland\""};
+}
+
+void StartupTest::platformIsTheUsersChoiceElseX11First()
+{
+    QFETCH(QString, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, shown);
+    QProcess start;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        variables.remove(QLatin1String(name));
+    if (!environment.isEmpty())
+        variables.insert(QStringLiteral("QT_QPA_PLATFORM"), environment);
+    // The Wayland plugin looks for a compositor's socket here, and finds none.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    start.setProcessEnvironment(variables);
+    start.setProcessChannelMode(QProcess::MergedChannels);
+    start.start(QCoreApplication::applicationFilePath(), QStringList{QLatin1String(platformProbe)} + arguments);
+    QVERIFY2(start.waitForFinished(60000), "the start did not end within a minute");
+    const QString output = QString::fromUtf8(start.readAll());
+    qsizetype at = 0;
+    for (const QString &line : shown) {
+        at = output.indexOf(line, at);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("'%1' not where expected in:\n%2").arg(line, output)));
+    }
 }
 
 void StartupTest::failedWindowEndsTheProgramWithErrorBox()
@@ -219,6 +283,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], designFaceLookup) == 0)
         return lookUpDesignFace(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], platformProbe) == 0)
+        return probePlatform(argc, argv);
     if (!styleSheet.open())
         return 1;
     styleSheet.write("QWidget { background: red; }");

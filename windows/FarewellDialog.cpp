@@ -6,7 +6,7 @@
 
 #include <QKeyEvent>
 
-FarewellDialog::FarewellDialog(QWidget *owner) : Form(owner), ui(new Ui::FarewellDialog)
+FarewellDialog::FarewellDialog(QWidget *owner) : Dialog(owner), ui(new Ui::FarewellDialog)
 {
     setObjectName(QStringLiteral("Form6"));
     // A title bar without system menu, minimize or maximize. The close function
@@ -15,7 +15,7 @@ FarewellDialog::FarewellDialog(QWidget *owner) : Form(owner), ui(new Ui::Farewel
     // it in the Motif hints, and a window manager that honours them (metacity)
     // would then ignore Alt+F4. Where a window manager offers closing only with a
     // close button, it draws one.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowColour(Qt::white);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -52,14 +52,17 @@ void FarewellDialog::dodgePointer()
 
 void FarewellDialog::formClose(CloseAction &)
 {
+    // The close notification, not Qt's close: whatever closes the dialog (Ja,
+    // the window system's close, a result set from outside), it ends with retry.
     setModalResult(mrRetry);
 }
 
 void FarewellDialog::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
-        // No default or cancel button: Enter and Escape do nothing here; the
-        // focused "Ja" answers Return and Space on its own.
+        // No default or cancel button: Enter and Escape do nothing here (Qt's
+        // dialog would take Escape as a close); the focused "Ja" answers Return
+        // and Space on its own.
         event->accept();
     });
 }

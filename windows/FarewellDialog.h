@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/Connect.h"
-#include "platform/Form.h"
+#include "platform/Dialog.h"
 
 namespace Ui {
 class FarewellDialog;
 }
 
-// The farewell dialog. Its "Nein" cap jumps away from the pointer; every way of
-// closing it gives the result retry, which lets the hub close.
-class FarewellDialog : public Form
+// The farewell dialog, transient for the hub that asks it. Its "Nein" cap jumps
+// away from the pointer; every way of closing it gives the result retry, which
+// lets the hub close.
+class FarewellDialog : public Dialog
 {
     Q_OBJECT
 

@@ -97,5 +97,5 @@ void HubWindow::showCountdown()
 
 bool HubWindow::formCloseQuery()
 {
-    return windows.farewell().showModal() == mrRetry;
+    return windows.farewell().showModal(this) == mrRetry;
 }

@@ -111,6 +111,42 @@ check_buttons() { # window-id kind caption
   [ "$have" = "$want" ] || fail "$3 offers '$have', not '$want'"
   ok "$3 offers the title-bar buttons '$have'"
 }
+# A dialog, and the game window that the hub shows modally, belong to the window
+# that opened them: each is transient for it, so the desktop keeps it with that
+# window and lists one application in its task bar and switcher. Qt writes that
+# for windows of the dialog type only, so the game window is one too (the normal
+# type follows as the fallback for a window manager that knows no dialogs).
+check_belongs_to() { # window-id opener-id type caption
+  local have
+  have=$(probe kind "$1") || fail "could not read what $4 tells the window manager"
+  [ "$have" = "$2 $3" ] || fail "$4 tells the window manager '$have' (transient for, types), not '$2 $3'"
+  ok "$4 is transient for its opener ($2) and of the type $3"
+}
+# Where a dialog comes up. The program centres the dialogs on the screen, each
+# time they are shown; on a first show Qt does not know the frame yet, so the
+# window may lie off the middle by its frame's title and borders. metacity and
+# mutter adjust the place a transient dialog asks for by rules of their own
+# (metacity moves these down and right by some 25 and 60 pixels; mutter centres
+# the farewell dialog over the hub, as GNOME attaches a modal dialog to its
+# parent): there the dialog lies near the middle, within 64 pixels.
+centring_slack() { # frame-width frame-height
+  case $wm in
+    metacity | mutter) echo "64 64" ;;
+    *) echo "$(($1 + 2)) $(($2 + 2))" ;;
+  esac
+}
+check_place() { # window-id caption
+  local extents left right top bottom slack_x slack_y
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  read -r slack_x slack_y <<<"$(centring_slack $((left + right)) $((top + bottom)))"
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local dx=$((X + WIDTH / 2 - 640)) dy=$((Y + HEIGHT / 2 - 512))
+  [ "${dx#-}" -le "$slack_x" ] && [ "${dy#-}" -le "$slack_y" ] \
+    && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] \
+    || fail "$2 comes up ${dx},${dy} off the screen's middle, more than $slack_x,$slack_y (its frame $extents)"
+  ok "$2 comes up centred on the screen, ${dx},${dy} off its middle"
+}
 # The client area keeps its size when the window manager is asked for a larger one,
 # through a plain configure request and through the window manager's own protocol.
 check_holds_size() { # window-id caption width height
@@ -209,6 +245,7 @@ wait_until "the gallery to be minimised" iconic "$gallery"
 open_from_hub 468 268 '^Zoz ize Zoridizuzore$'
 game=$opened
 check_buttons "$game" game "the game window"
+check_belongs_to "$game" "$hub" dialog,normal "the game window"
 eval "$(xdotool getwindowgeometry --shell "$game")"
 menu=$((HEIGHT - 527))
 
@@ -241,6 +278,8 @@ xdotool key alt+s o
 options=$(wait_for_window '^Optionen$') || fail "Spiel > Optionen did not open the options dialog"
 wait_until "the window manager to manage the options dialog" managed "$options"
 check_buttons "$options" dialog "the options dialog"
+check_belongs_to "$options" "$game" dialog,normal "the options dialog"
+check_place "$options" "the options dialog"
 check_holds_size "$options" "the options dialog" 384 233
 check_closes "$options" "the options dialog"
 activate "$game" "the game window"
@@ -248,6 +287,8 @@ xdotool key alt+i
 info=$(wait_for_window '^Info$') || fail "Info did not open the info box"
 wait_until "the window manager to manage the info box" managed "$info"
 check_buttons "$info" dialog "the info box"
+check_belongs_to "$info" "$game" dialog,normal "the info box"
+check_place "$info" "the info box"
 check_holds_size "$info" "the info box" 209 138
 check_closes "$info" "the info box"
 
@@ -308,6 +349,8 @@ kill -0 "$program_pid" || fail "the program ended before the dialog was answered
 ok "Alt+F4 on the hub shows the farewell dialog"
 wait_until "the window manager to manage the farewell dialog" managed "$dialog"
 check_buttons "$dialog" farewell "the farewell dialog"
+check_belongs_to "$dialog" "$hub" dialog,normal "the farewell dialog"
+check_place "$dialog" "the farewell dialog"
 activate "$dialog" "the farewell dialog"
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done

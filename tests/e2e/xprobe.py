@@ -17,6 +17,11 @@
   xprobe.py top-at WINDOW X,Y  the client window (its id, 0 for none) that the
                                pointer would reach at that point of the window:
                                the topmost frame there, down to its client
+  xprobe.py kind WINDOW        what the window tells the window manager it is:
+                               the window it is transient for (WM_TRANSIENT_FOR,
+                               its id, 0 for none) and its window types
+                               (_NET_WM_WINDOW_TYPE, without the prefix, in
+                               lower case, joined by commas; "-" for none)
 """
 import hashlib
 import sys
@@ -97,6 +102,16 @@ def top_at(d, window_id, point):
         current = child
 
 
+def kind(d, window_id):
+    window = d.create_resource_object('window', window_id)
+    transient = window.get_full_property(d.intern_atom('WM_TRANSIENT_FOR'), X.AnyPropertyType)
+    owner = transient.value[0] if transient and len(transient.value) else 0
+    types = window.get_full_property(d.intern_atom('_NET_WM_WINDOW_TYPE'), X.AnyPropertyType)
+    names = [d.get_atom_name(atom).removeprefix('_NET_WM_WINDOW_TYPE_').lower()
+             for atom in (types.value if types else [])]
+    return f"{owner} {','.join(names) or '-'}"
+
+
 def await_tooltip(d, seconds):
     import select
     import time
@@ -135,6 +150,8 @@ def main():
         print(pixels(d, int(sys.argv[2], 0), sys.argv[3:]))
     elif command == 'await-tooltip':
         sys.exit(0 if await_tooltip(d, float(sys.argv[2])) else 1)
+    elif command == 'kind':
+        print(kind(d, int(sys.argv[2], 0)))
     elif command == 'top-at':
         print(top_at(d, int(sys.argv[2], 0), sys.argv[3]))
     else:
