@@ -399,7 +399,17 @@ struct Connection
                 // or the TLS handshake failed: the reason is this attempt's. A
                 // connect that did not complete within its slice timed out.
                 const int reason = httpError(http);
-                if (reason == EAGAIN && !wait.timedOut) {
+                // The module's own attempt may hold the last place in a local
+                // scheduler's queue of connections until the scheduler takes it.
+                // libcups' attempt is then told to try again, which it reports as
+                // a host that is down, or waits for in vain until its slice ends.
+                const bool local = httpAddrFamily(&one->addr) == AF_LOCAL;
+                const bool queueFull = reason == EAGAIN || (local && (reason == EHOSTDOWN || reason == ETIMEDOUT));
+                // A record whose connect failed keeps its error state, on which
+                // httpPost would reconnect with a wait of its own: the next
+                // attempt makes a fresh one.
+                close();
+                if (queueFull && !wait.timedOut) {
                     if (!wait.pause(backlogPause))
                         break;
                     backlogPause = std::min(backlogPause * 2, 200);
@@ -510,8 +520,12 @@ public:
         authorization.fill('\0');
     }
 
-    // Opens the first connection, within the step begun by the caller.
-    bool connect() { return connection.open(scheduler, wait, encryption); }
+    // Opens the first connection, as a step of its own.
+    bool connect()
+    {
+        wait.start();
+        return connection.open(scheduler, wait, encryption);
+    }
     int connectionError() const { return connection.error; }
 
     // The printer's URI for requests about it, as the scheduler names its own.
@@ -544,7 +558,7 @@ public:
     {
         const auto freeRequest = qScopeGuard([&] { ippDelete(request); });
         wait.start(stepMs < 0 ? wait.stepMs : stepMs);
-        sentWhole = false;
+        unanswered = false;
         int busyPause = 50;
         bool upgraded = false;
         for (;;) {
@@ -564,13 +578,16 @@ public:
             ippSetState(request, IPP_STATE_IDLE);
             http_status_t status = HTTP_STATUS_ERROR;
             if (httpPost(http, resource.constData()) == 0 && writeRequest(http, request) && writeDocument(http, document)) {
-                sentWhole = true;
+                unanswered = true;
                 while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE && !wait.over()) {
                 }
             }
             // No answer within the step.
             if (status == HTTP_STATUS_CONTINUE)
                 status = HTTP_STATUS_ERROR;
+            // An answer other than OK refuses the request; an OK one counts once it is read.
+            if (status != HTTP_STATUS_ERROR && status != HTTP_STATUS_OK)
+                unanswered = false;
             if (status == HTTP_STATUS_OK) {
                 ipp_t *answer = ippNew();
                 ipp_state_t state;
@@ -586,6 +603,7 @@ public:
                 // on a fresh connection.
                 const char *after = httpGetField(http, HTTP_FIELD_CONNECTION);
                 connection.reusable = httpGetState(http) == HTTP_STATE_WAITING && !(after && strcasecmp(after, "close") == 0);
+                unanswered = false;
                 if (ippGetStatusCode(answer) != IPP_STATUS_ERROR_BUSY)
                     return answer;
                 ippDelete(answer);
@@ -646,9 +664,9 @@ public:
 
     // The printer named in the sign-in question.
     QByteArray printerName;
-    // Whether the last request was handed over whole, its document included
-    // (the scheduler may have it all, whatever became of its answer).
-    bool sentWhole = false;
+    // Whether the last request was handed over whole, its document included,
+    // and no answer to it came: the scheduler may have it all.
+    bool unanswered = false;
     // Whether the scheduler asked for a password where it could be overheard.
     bool unprotected = false;
 
@@ -753,7 +771,7 @@ public:
         };
 
         // The first step: the user's settings (the user database may ask a
-        // directory server), the name lookup and the connection.
+        // directory server) and the name lookup.
         wait.start();
         const UserSettings settings{cupsServer(), ippPort(), cupsUser(), cupsEncryption()};
         Scheduler scheduler{settings.server, settings.port, {}};
@@ -866,7 +884,7 @@ public:
             // The scheduler gets no more of the document, and the job it made goes.
             // A document it may hold whole, with no answer to say it was refused,
             // may still print unless the cancel is confirmed.
-            const bool mayHaveIt = session.sentWhole && !answered;
+            const bool mayHaveIt = session.unanswered && !answered;
             session.close();
             const bool cancelled = cancelJob(scheduler, session, settings, name, job, wait, documentDeadline);
             systemError(error);

@@ -47,9 +47,9 @@ struct Handout
     // lpoptions) where there is one, else the scheduler's.
     QString printer;
     // The longest each step with the scheduler may take: reading the user's
-    // settings with the name lookup and the connection, each question and
-    // creating the job each have this much of their own; sending the document
-    // and cancelling its job when that fails share one.
+    // settings with the name lookup, the connection, each question and creating
+    // the job each have this much of their own; sending the document and
+    // cancelling its job when that fails share one.
     static constexpr int defaultStepWaitMs = 5000;
     int stepWaitMs = defaultStepWaitMs;
     // Set by another thread when the handout is no longer wanted (the program

@@ -640,7 +640,7 @@ void PrintFaultTest::everyPrintOfARunIsBounded()
     QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
     const qint64 elapsed = clock.elapsed();
     if (error == 0) {
-        QCOMPARE(catcher.boxes.size(), 0);
+        QVERIFY2(catcher.boxes.isEmpty(), qPrintable(catcher.boxes.value(0).text));
         QCOMPARE(proxy.count(QStringLiteral("busy")), times);
         QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
