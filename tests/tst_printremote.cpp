@@ -219,11 +219,11 @@ void PrintRemoteTest::passwordGoesOnlyWhereItCannotBeOverheard()
     // Another machine over plain HTTP: no question, no credentials on the wire,
     // and a box that names the scheduler.
     QTRY_COMPARE(catcher.boxes.size(), 1);
-    QCOMPARE(catcher.boxes[0].text, ErrorDisplay::errorText(unprotectedSignInMessage(named)));
-    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(proxy.count(QStringLiteral("credentials")) == 0, qPrintable(proxy.output));
     QCOMPARE(asked, 0);
     QVERIFY2(proxy.count(QStringLiteral("asked")) == 1, qPrintable(proxy.output));
-    QVERIFY2(proxy.count(QStringLiteral("credentials")) == 0, qPrintable(proxy.output));
+    QCOMPARE(catcher.boxes[0].text, ErrorDisplay::errorText(unprotectedSignInMessage(named)));
+    QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     QCOMPARE(printedFiles(), printedBefore);
 }
