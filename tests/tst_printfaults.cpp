@@ -515,10 +515,10 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs_data()
         QTest::addRow("%s, document's answer held", ending)
             << byJa << QStringList{QStringLiteral("hold-answers"), QStringLiteral("3"), QStringLiteral("1")} << 1
             << QStringLiteral("held answer 6");
-        // The job of that document is being cancelled, and that answer is held too.
+        // The document's connection was closed at once, and the cancel of its
+        // job, which has most of the document's step left, is held.
         QTest::addRow("%s, cancel running", ending)
-            << byJa << QStringList{QStringLiteral("hold-answers"), QStringLiteral("3"), QStringLiteral("0")} << 1
-            << QStringLiteral("held answer 8");
+            << byJa << QStringList{QStringLiteral("close-then-hold"), QStringLiteral("3")} << 1 << QStringLiteral("held 8");
     }
 }
 

@@ -22,6 +22,8 @@
 //                        does not carry USER:PASSWORD, and passes the others on
 //   close-from           closes the connection when the request begins, and
 //                        from then on refuses every new connection
+//   close-then-hold      closes the connection when the request begins, and
+//                        holds every later request
 //   hold-answers         passes the request on whole, but holds the
 //                        scheduler's answer to it, TIMES requests (0: every one)
 //
@@ -234,6 +236,10 @@ struct Link
                     return true;
                 const std::string header = pending.substr(0, end + 4);
                 number = ++requestsBegun;
+                if (mode == "close-then-hold" && number == from) {
+                    say("closed");
+                    return false;
+                }
                 if (mode == "close-from" && number >= from) {
                     // The socket file stays: a client that connects is refused.
                     if (listening >= 0)
@@ -302,7 +308,8 @@ struct Link
                 } else if (mode == "sign-in" && signedIn) {
                     say("signed in " + std::to_string(operation));
                 }
-                if (mode == "hold-all" && number >= from && (times == 0 || number < from + times)) {
+                if ((mode == "hold-all" && number >= from && (times == 0 || number < from + times))
+                    || (mode == "close-then-hold" && number > from)) {
                     held = true;
                     say("held " + std::to_string(operation));
                     return true;
@@ -383,7 +390,7 @@ int main(int argc, char **argv)
     credentials = argc > 6 ? argv[6] : "";
     const char *modes[] = {"hold",     "hold-document", "stall-document", "close-after-question", "close-at-job", "silent",
                            "pass",     "hold-all",      "busy",           "sign-in",              "close-from",
-                           "hold-answers", "backlog-full"};
+                           "hold-answers", "backlog-full", "close-then-hold"};
     if (std::find_if(std::begin(modes), std::end(modes), [](const char *known) { return mode == known; }) == std::end(modes)) {
         std::fprintf(stderr, "cups_proxy: unknown mode %s\n", argv[3]);
         return 2;
