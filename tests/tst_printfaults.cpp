@@ -308,9 +308,11 @@ private:
             if (button->text() == wanted) {
                 button->click();
                 secret->setEchoMode(QLineEdit::Normal);
-                secret->undo();
-                secret->undo();
                 leftInTheField = secret->text();
+                for (int step = 0; step < 3 && leftInTheField.isEmpty(); ++step) {
+                    secret->undo();
+                    leftInTheField = secret->text();
+                }
                 return;
             }
         QFAIL(qPrintable(QStringLiteral("the sign-in dialog has no button %1").arg(wanted)));
