@@ -299,7 +299,7 @@ constexpr int maxConnectSliceMs = 600;
 
 // Whether what is sent on the connection can be read by nobody between: it runs
 // over a local socket, to a loopback address, or under TLS.
-bool private_(http_t *http)
+bool canKeepSecret(http_t *http)
 {
     if (httpIsEncrypted(http))
         return true;
@@ -572,7 +572,7 @@ public:
             httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
             // The sign-in goes only where nobody between can read it; elsewhere
             // the scheduler asks again, and is answered below.
-            if (!authorization.isEmpty() && private_(http))
+            if (!authorization.isEmpty() && canKeepSecret(http))
                 httpSetField(http, HTTP_FIELD_AUTHORIZATION, authorization.constData());
             httpSetLength(http, ippLength(request) + size_t(document.size()));
             ippSetState(request, IPP_STATE_IDLE);
@@ -610,7 +610,7 @@ public:
             } else if (status == HTTP_STATUS_UNAUTHORIZED) {
                 const bool basic = offersBasic(httpGetField(http, HTTP_FIELD_WWW_AUTHENTICATE));
                 const bool offersTls = offersUpgrade(httpGetField(http, HTTP_FIELD_UPGRADE));
-                const bool safe = private_(http);
+                const bool safe = canKeepSecret(http);
                 connection.close();
                 if (!safe) {
                     // Plain HTTP to another machine: TLS where the scheduler offers
