@@ -22,15 +22,46 @@ QString applicationTitle()
 }
 
 namespace {
-bool boxShowing = false;
-// The errors that came while a box was up, shown after it in the order they came.
-QStringList waiting;
-QString showing;
-
-void runBox(QMessageBox::Icon icon, const QString &text)
+// A box to show: the error box (error icon) or the plain message dialog (none).
+struct Box
 {
-    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
+    QMessageBox::Icon icon;
+    QString text;
+    bool operator==(const Box &) const = default;
+};
+
+bool boxShowing = false;
+// The boxes that came while a box was up, shown after it in the order they came.
+QList<Box> waiting;
+Box showing;
+
+void runBox(const Box &shown)
+{
+    QMessageBox box(shown.icon, applicationTitle(), shown.text, QMessageBox::Ok);
+    // Texts from outside (a scheduler's printer name) are shown as they are.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// Shows the box, or, while another box is up, queues it behind that one.
+void showInTurn(const Box &box)
+{
+    if (boxShowing) {
+        // The same box again (a timer's error repeated) is shown once.
+        if (!(box == showing) && !waiting.contains(box))
+            waiting.append(box);
+        return;
+    }
+    boxShowing = true;
+    showing = box;
+    for (;;) {
+        runBox(showing);
+        if (waiting.isEmpty())
+            break;
+        showing = waiting.takeFirst();
+    }
+    showing = {};
+    boxShowing = false;
 }
 } // namespace
 
@@ -45,23 +76,7 @@ QString errorText(const QString &message)
 
 void show(const QString &message)
 {
-    const QString text = errorText(message);
-    if (boxShowing) {
-        // The same text again (a timer's error repeated) is shown once.
-        if (text != showing && !waiting.contains(text))
-            waiting.append(text);
-        return;
-    }
-    boxShowing = true;
-    showing = text;
-    for (;;) {
-        runBox(QMessageBox::Critical, showing);
-        if (waiting.isEmpty())
-            break;
-        showing = waiting.takeFirst();
-    }
-    showing.clear();
-    boxShowing = false;
+    showInTurn({QMessageBox::Critical, errorText(message)});
 }
 
 bool isShowing()
@@ -73,5 +88,5 @@ bool isShowing()
 
 void showMessage(const QString &text)
 {
-    runBox(QMessageBox::NoIcon, text);
+    showInTurn({QMessageBox::NoIcon, text});
 }

@@ -69,6 +69,22 @@ QString systemErrorMessage(int code, const QString &text)
     return QStringLiteral("Systemfehler.  Code: %1.\n%2").arg(code).arg(text);
 }
 
+QString mayStillPrintMessage(int code, const QString &text, int job, const QString &printer)
+{
+    return systemErrorMessage(code, text)
+           + QStringLiteral("\nDer Auftrag %1 auf dem Drucker \"%2\" ließ sich nicht abbrechen und wird "
+                            "vielleicht trotzdem gedruckt")
+                 .arg(job)
+                 .arg(printer);
+}
+
+QString unprotectedSignInMessage(const QString &scheduler)
+{
+    return QStringLiteral("Der Druckdienst auf %1 verlangt eine Anmeldung, aber die Verbindung dorthin ist nicht "
+                          "verschlüsselt. Das Kennwort wird nicht gesendet")
+        .arg(scheduler);
+}
+
 namespace {
 
 QString systemErrorMessage(int code)
@@ -82,16 +98,20 @@ QString systemErrorMessage(int code)
 class SignInDialog : public QDialog
 {
 public:
-    SignInDialog(QWidget *owner, const QString &user, const QString &printer) : QDialog(owner)
+    SignInDialog(QWidget *owner, const QString &user, const QString &printer, const QString &scheduler) : QDialog(owner)
     {
         setObjectName(QStringLiteral("SignInDialog"));
         setWindowTitle(applicationTitle());
         setWindowModality(Qt::WindowModal);
         setAttribute(Qt::WA_DeleteOnClose);
         auto *layout = new QFormLayout(this);
-        auto *question = new QLabel(printer.isEmpty() ? QStringLiteral("Der Druckdienst verlangt eine Anmeldung.")
-                                                      : QStringLiteral("Der Drucker \"%1\" verlangt eine Anmeldung.").arg(printer),
-                                    this);
+        // The names come from the scheduler and the user's settings: shown as
+        // they are, never read as rich text.
+        auto *question = new QLabel(
+            printer.isEmpty() ? QStringLiteral("Der Druckdienst auf %1 verlangt eine Anmeldung.").arg(scheduler)
+                              : QStringLiteral("Der Drucker \"%1\" auf %2 verlangt eine Anmeldung.").arg(printer, scheduler),
+            this);
+        question->setTextFormat(Qt::PlainText);
         question->setObjectName(QStringLiteral("question"));
         layout->addRow(question);
         userEdit = new QLineEdit(user, this);
@@ -113,11 +133,13 @@ public:
         passwordEdit->setFocus();
     }
 
-    // What was typed; the password leaves the dialog with it.
+    // What was typed; the password leaves the dialog with it. setText, unlike
+    // clear, also drops the field's undo history, which holds every character
+    // typed; the password then has no owner but the one handed over.
     SignIn takeTyped()
     {
-        SignIn typed{userEdit->text(), passwordEdit->text()};
-        passwordEdit->clear();
+        SignIn typed(userEdit->text(), passwordEdit->text());
+        passwordEdit->setText(QString());
         return typed;
     }
 
@@ -188,7 +210,9 @@ void MapPrinter::print(std::function<QImage()> map, std::function<void()> begun,
                 handout.stop = &stop;
                 handout.begun = [&] { onInterfaceThread(begun); };
                 handout.draw = [&](QPainter &painter) { drawMapPrintLayout(painter, picture); };
-                handout.askSignIn = [this](const QString &user, const QString &printer) { return askSignIn(user, printer); };
+                handout.askSignIn = [this](const QString &user, const QString &printer, const QString &scheduler) {
+                    return askSignIn(user, printer, scheduler);
+                };
                 result = system.print(handout);
             } catch (const AppError &error) {
                 failure = error.message();
@@ -203,11 +227,12 @@ void MapPrinter::print(std::function<QImage()> map, std::function<void()> begun,
     handoutInProgress = true;
 }
 
-std::optional<SignIn> MapPrinter::askSignIn(const QString &user, const QString &printer)
+std::optional<SignIn> MapPrinter::askSignIn(const QString &user, const QString &printer, const QString &scheduler)
 {
     auto question = std::make_shared<SignInQuestion>();
     QMetaObject::invokeMethod(
-        &context, [this, question, user, printer] { guard([&] { showSignIn(question, user, printer); }); },
+        &context,
+        [this, question, user, printer, scheduler] { guard([&] { showSignIn(question, user, printer, scheduler); }); },
         Qt::QueuedConnection);
     // The user takes the time the user needs; the end of the program ends the
     // wait within a tenth of a second.
@@ -217,9 +242,10 @@ std::optional<SignIn> MapPrinter::askSignIn(const QString &user, const QString &
     return std::exchange(question->answer, std::nullopt);
 }
 
-void MapPrinter::showSignIn(const std::shared_ptr<SignInQuestion> &question, const QString &user, const QString &printer)
+void MapPrinter::showSignIn(const std::shared_ptr<SignInQuestion> &question, const QString &user, const QString &printer,
+                            const QString &scheduler)
 {
-    auto *dialog = new SignInDialog(owner, user, printer);
+    auto *dialog = new SignInDialog(owner, user, printer, scheduler);
     signInDialog = dialog;
     QObject::connect(dialog, &QDialog::finished, &context, [question, dialog](int result) {
         const std::lock_guard lock(question->lock);
@@ -246,7 +272,12 @@ void MapPrinter::finish(const HandoutResult &result, const QString &failure, con
     case HandoutResult::Outcome::Stopped:
         return;
     case HandoutResult::Outcome::SystemError:
+        if (result.mayStillPrint)
+            throw AppError(mayStillPrintMessage(result.systemError, QString::fromLocal8Bit(std::strerror(result.systemError)),
+                                                result.job, result.printer));
         throw AppError(systemErrorMessage(result.systemError));
+    case HandoutResult::Outcome::SignInUnprotected:
+        throw AppError(unprotectedSignInMessage(result.scheduler));
     case HandoutResult::Outcome::NoDefaultPrinter:
         throw AppError(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
     case HandoutResult::Outcome::InvalidPrinter:

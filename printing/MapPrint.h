@@ -45,14 +45,21 @@ void drawMapPrintLayout(QPainter &painter, const QImage &map);
 
 // The toolkit's system-error text: the code and the system's words for it.
 QString systemErrorMessage(int code, const QString &text);
+// The system-error text of a handout whose job may still print: the scheduler
+// may hold the whole document, and cancelling the job was not confirmed.
+QString mayStillPrintMessage(int code, const QString &text, int job, const QString &printer);
+// Why no password was sent: the scheduler (its host as the user reads it)
+// asked for one over a connection that is not encrypted.
+QString unprotectedSignInMessage(const QString &scheduler);
 
 // The handout's way to the printer, owned by the map window for the whole run.
 // The printing module is loaded, the map decoded, the scheduler asked and the
 // page drawn and handed over on a print thread of its own while the windows
 // keep answering; the thread is joined before the next print and when the
 // printer is destroyed. When the application is about to quit, or the printer
-// is destroyed, the handout is given up within a few tenths of a second and
-// nothing of it is printed. Each print takes the same way with the same bounds;
+// is destroyed, the handout is given up within a second: a job that may
+// already hold the whole page is cancelled where the scheduler answers within a
+// few tenths of a second, and nothing is shown. Each print takes the same way with the same bounds;
 // only the printer's name is kept from the first.
 class MapPrinter
 {
@@ -79,11 +86,18 @@ public:
     // the printer is unknown or takes no jobs, and the system-error message when
     // the scheduler cannot be reached, closes the connection, answers with an
     // error, stays busy, refuses the sign-in (EACCES) or takes longer than
-    // stepWaitMs for a step.
+    // stepWaitMs for a step; that message says the handout may still print,
+    // with the job's number and printer, where the scheduler may hold the whole
+    // document and its job could not be cancelled. The box comes within one
+    // step's bound of the step that failed.
     //
-    // When the scheduler asks for a sign-in, a dialog modal to the owner asks
-    // for the user name (the login name filled in) and the password, and the
-    // request is tried once more with them; they are forgotten with the handout.
+    // When the scheduler asks for a sign-in where the password cannot be
+    // overheard (a local socket, a loopback address, TLS), a dialog modal to
+    // the owner names the scheduler's host and the printer and asks for the
+    // user name (the login name filled in) and the password, and the request is
+    // tried once more with them; they are forgotten with the handout, the
+    // dialog keeps nothing of them. A scheduler elsewhere that asks over plain
+    // HTTP gets no password: the message names it instead.
     void print(std::function<QImage()> map, std::function<void()> begun, std::function<void()> ended);
 
     bool inProgress() const;
@@ -94,8 +108,9 @@ public:
 private:
     struct SignInQuestion;
     void finish(const HandoutResult &result, const QString &failure, const std::function<void()> &ended);
-    std::optional<SignIn> askSignIn(const QString &user, const QString &printer);
-    void showSignIn(const std::shared_ptr<SignInQuestion> &question, const QString &user, const QString &printer);
+    std::optional<SignIn> askSignIn(const QString &user, const QString &printer, const QString &scheduler);
+    void showSignIn(const std::shared_ptr<SignInQuestion> &question, const QString &user, const QString &printer,
+                    const QString &scheduler);
 
     QWidget *owner;
     std::thread thread;

@@ -6,7 +6,9 @@
 // of their own, sleep between tries while a scheduler is busy and ask for a
 // password on the terminal. None of them is called here. Every request is built
 // here (ippNewRequest) and sent on a connection of the module's own, and every
-// wait on it ends at the step's deadline or when the handout is stopped:
+// wait on it ends at the step's deadline or when the handout is stopped. These
+// are all the functions of libcups the module calls (printing-imports.sh holds
+// the module to this list):
 //
 //   httpAddrGetList     numeric addresses only (the name is looked up here)
 //   httpConnect2        with no time to connect: it only makes the connection's
@@ -23,17 +25,27 @@
 //                       an error or that was closed: such a connection is
 //                       never used again, a request goes on a fresh one
 //   httpClearFields, httpSetField, httpSetLength, httpGetField, httpGetState,
-//   httpError, httpGetFd, httpEncode64_2, httpAssembleURIf, httpShutdown,
-//   httpClose, httpAddrFreeList, httpAddrFamily, httpAddrLength
+//   httpError, httpGetFd, httpGetAddress, httpIsEncrypted, httpEncode64_2,
+//   httpAssembleURIf, httpShutdown, httpClose, httpAddrFreeList, httpAddrFamily,
+//   httpAddrLength
 //                       no waits (httpShutdown and httpClose end TLS under the
 //                       same callback, whose deadline has passed by then)
-//   ipp* (building and reading requests), pwgMediaForPWG
-//                       memory only
+//   ippNew, ippNewRequest, ippDelete, ippLength, ippSetState, ippAddString,
+//   ippAddStrings, ippAddInteger, ippAddBoolean, ippFindAttribute, ippGetString,
+//   ippGetInteger, ippGetBoolean, ippGetCollection, ippGetStatusCode,
+//   pwgMediaForPWG
+//                       building and reading requests: memory only
 //   cupsServer, ippPort, cupsEncryption, cupsUser
-//                       the user's settings: files and the user database
+//                       the user's settings: files and the user database, read
+//                       on the print thread as part of the handout's first step
 //   cupsSetPasswordCB2  a callback that declines, for this thread, so that no
 //                       call of libcups could ever ask on the terminal; a
 //                       sign-in is asked by the caller's askSignIn instead
+//
+// A password goes only where nobody between can read it: over a local socket,
+// to a loopback address, or over TLS (the user's Encryption setting, or an
+// upgrade the scheduler asks for or offers). A scheduler elsewhere that asks
+// for one over plain HTTP gets none, and the user is not asked for it.
 #include "printing/PrintSystem.h"
 
 #include <QBuffer>
@@ -71,14 +83,18 @@ struct StepWait
     int stepMs;
     const std::atomic<bool> *stop;
     Clock::time_point deadline{};
+    // The length the step was started with, for a start anew.
+    int startedMs = 0;
     bool timedOut = false;
     bool stopped = false;
-    // The cancelling of a job that failed runs on when the program ends: it is
-    // what keeps that job from printing later.
-    bool heedStop = true;
+    // How long a step may go on once the handout has been stopped: not at all,
+    // but for the cancelling of a job, which keeps it from printing later and
+    // gets a few tenths of a second for it, so that the program still ends at once.
+    int stopGraceMs = 0;
 
     void start(int ms)
     {
+        startedMs = ms;
         deadline = Clock::now() + std::chrono::milliseconds(ms);
         timedOut = stopped = false;
     }
@@ -90,9 +106,12 @@ struct StepWait
     // Whether the step must end now.
     bool over()
     {
-        stopped = stopped || (heedStop && stop && stop->load());
+        if (!stopped && stop && stop->load()) {
+            stopped = true;
+            deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(stopGraceMs));
+        }
         timedOut = timedOut || Clock::now() >= deadline;
-        return stopped || timedOut;
+        return (stopped && stopGraceMs == 0) || timedOut;
     }
     // Waits ms, or what is left of the step when that is less; false when the
     // step is over. The stop flag is seen within a tenth of a second.
@@ -153,6 +172,29 @@ struct Scheduler
     // Each address as numeric text (or the unix socket's path), which
     // httpAddrGetList turns into an address list without asking a name server.
     std::vector<std::string> addresses;
+
+    // The scheduler as the user reads it: its host (this computer's for a
+    // local socket), with the port where it is not IPP's own.
+    QString name() const
+    {
+        if (host.empty() || host.front() == '/')
+            return QStringLiteral("localhost");
+        QString name = QString::fromLocal8Bit(host);
+        if (name.contains(QLatin1Char(':')) && !name.startsWith(QLatin1Char('[')))
+            name = QLatin1Char('[') + name + QLatin1Char(']');
+        if (port != 631)
+            name += QLatin1Char(':') + QString::number(port);
+        return name;
+    }
+};
+
+// The user's settings for printing, read once per handout on the print thread.
+struct UserSettings
+{
+    std::string server;
+    int port = 0;
+    QByteArray user;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
 };
 
 // 0, or the system's error number of a lookup that failed. The system's
@@ -252,6 +294,34 @@ int tryConnecting(http_addr_t &address, StepWait &wait, int &tookMs)
     return reason;
 }
 
+// The longest libcups' own connect may take, which no stop flag ends.
+constexpr int maxConnectSliceMs = 600;
+
+// Whether what is sent on the connection can be read by nobody between: it runs
+// over a local socket, to a loopback address, or under TLS.
+bool canKeepSecret(http_t *http)
+{
+    if (httpIsEncrypted(http))
+        return true;
+    const http_addr_t *address = httpGetAddress(http);
+    if (!address)
+        return false;
+    switch (httpAddrFamily(const_cast<http_addr_t *>(address))) {
+    case AF_LOCAL:
+        return true;
+    case AF_INET:
+        return (ntohl(address->ipv4.sin_addr.s_addr) >> 24) == 127;
+    case AF_INET6: {
+        const in6_addr &v6 = address->ipv6.sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&v6))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    default:
+        return false;
+    }
+}
+
 // A connection of the module's own, every wait of which asks wait.
 struct Connection
 {
@@ -293,9 +363,20 @@ struct Connection
                 continue;
             }
             const auto freeOne = qScopeGuard([&] { httpAddrFreeList(one); });
+            int backlogPause = 20;
             for (int attempt = 0; attempt < 3 && !wait.over(); ++attempt) {
                 int tookMs = 0;
-                if ((error = tryConnecting(one->addr, wait, tookMs)) != 0)
+                error = tryConnecting(one->addr, wait, tookMs);
+                // A local scheduler whose queue of connections is full for the
+                // moment (EAGAIN on a unix socket) is tried again within the step.
+                if (error == EAGAIN) {
+                    if (!wait.pause(backlogPause))
+                        break;
+                    backlogPause = std::min(backlogPause * 2, 200);
+                    --attempt;
+                    continue;
+                }
+                if (error != 0)
                     break;
                 if (!http) {
                     // With no time to connect, libcups makes the record only.
@@ -306,7 +387,9 @@ struct Connection
                     }
                     httpSetTimeout(http, 0.1, keepWaiting, &wait);
                 }
-                const int slice = std::min(wait.msLeft(), std::max(250, 2 * tookMs + 100));
+                // libcups' connect sees no stop: its slice is short enough for
+                // the program to end within a second whenever it is told to.
+                const int slice = std::min({wait.msLeft(), std::max(250, 2 * tookMs + 100), maxConnectSliceMs});
                 if (httpReconnect2(http, slice, nullptr) == 0 && httpGetFd(http) >= 0) {
                     error = 0;
                     reusable = true;
@@ -316,6 +399,23 @@ struct Connection
                 // or the TLS handshake failed: the reason is this attempt's. A
                 // connect that did not complete within its slice timed out.
                 const int reason = httpError(http);
+                // The module's own attempt may hold the last place in a local
+                // scheduler's queue of connections until the scheduler takes it.
+                // libcups' attempt is then told to try again, which it reports as
+                // a host that is down, or waits for in vain until its slice ends.
+                const bool local = httpAddrFamily(&one->addr) == AF_LOCAL;
+                const bool queueFull = reason == EAGAIN || (local && (reason == EHOSTDOWN || reason == ETIMEDOUT));
+                // A record whose connect failed keeps its error state, on which
+                // httpPost would reconnect with a wait of its own: the next
+                // attempt makes a fresh one.
+                close();
+                if (queueFull && !wait.timedOut) {
+                    if (!wait.pause(backlogPause))
+                        break;
+                    backlogPause = std::min(backlogPause * 2, 200);
+                    --attempt;
+                    continue;
+                }
                 error = wait.timedOut || reason == 0 || reason == EINPROGRESS || reason == EAGAIN ? ETIMEDOUT : reason;
             }
             close();
@@ -342,11 +442,10 @@ struct Connection
 
 // Whether the user named a scheduler (CUPS_SERVER, or a client configuration
 // naming another than the local default).
-bool schedulerNamed()
+bool schedulerNamed(const std::string &server)
 {
     if (!qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         return true;
-    const QByteArray server = cupsServer();
     return server != "localhost" && server != "/run/cups/cups.sock";
 }
 
@@ -411,8 +510,8 @@ QPageLayout pageLayout(ipp_t *printer)
 class Session
 {
 public:
-    Session(const Scheduler &scheduler, StepWait &wait, const Handout &handout)
-        : scheduler(scheduler), wait(wait), handout(handout), user(cupsUser())
+    Session(const Scheduler &scheduler, StepWait &wait, const Handout &handout, const UserSettings &settings)
+        : scheduler(scheduler), wait(wait), handout(handout), user(settings.user), encryption(settings.encryption)
     {
     }
     ~Session()
@@ -448,15 +547,18 @@ public:
         return request;
     }
 
-    // Sends the request (and the document after it) as one step, and returns
-    // the scheduler's answer, or null with error set. A scheduler that says it
-    // is busy is asked again, at growing intervals, until the step's deadline.
-    // A scheduler that asks for a sign-in gets one more try with what the user
-    // types; the user's time counts toward no step.
-    ipp_t *ask(ipp_t *request, const QByteArray &resource, int &error, const QByteArray &document = QByteArray())
+    // Sends the request (and the document after it) as one step of stepMs (the
+    // step's own bound when negative), and returns the scheduler's answer, or
+    // null with error set. A scheduler that says it is busy is asked again, at
+    // growing intervals, until the step's deadline. A scheduler that asks for a
+    // sign-in where the password cannot be overheard gets one more try with
+    // what the user types; the user's time counts toward no step.
+    ipp_t *ask(ipp_t *request, const QByteArray &resource, int &error, const QByteArray &document = QByteArray(),
+               int stepMs = -1)
     {
         const auto freeRequest = qScopeGuard([&] { ippDelete(request); });
-        wait.start();
+        wait.start(stepMs < 0 ? wait.stepMs : stepMs);
+        unanswered = false;
         int busyPause = 50;
         bool upgraded = false;
         for (;;) {
@@ -468,17 +570,24 @@ public:
             http_t *http = connection.http;
             httpClearFields(http);
             httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-            if (!authorization.isEmpty())
+            // The sign-in goes only where nobody between can read it; elsewhere
+            // the scheduler asks again, and is answered below.
+            if (!authorization.isEmpty() && canKeepSecret(http))
                 httpSetField(http, HTTP_FIELD_AUTHORIZATION, authorization.constData());
             httpSetLength(http, ippLength(request) + size_t(document.size()));
             ippSetState(request, IPP_STATE_IDLE);
             http_status_t status = HTTP_STATUS_ERROR;
-            if (httpPost(http, resource.constData()) == 0 && writeRequest(http, request) && writeDocument(http, document))
+            if (httpPost(http, resource.constData()) == 0 && writeRequest(http, request) && writeDocument(http, document)) {
+                unanswered = true;
                 while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE && !wait.over()) {
                 }
+            }
             // No answer within the step.
             if (status == HTTP_STATUS_CONTINUE)
                 status = HTTP_STATUS_ERROR;
+            // An answer other than OK refuses the request; an OK one counts once it is read.
+            if (status != HTTP_STATUS_ERROR && status != HTTP_STATUS_OK)
+                unanswered = false;
             if (status == HTTP_STATUS_OK) {
                 ipp_t *answer = ippNew();
                 ipp_state_t state;
@@ -494,18 +603,33 @@ public:
                 // on a fresh connection.
                 const char *after = httpGetField(http, HTTP_FIELD_CONNECTION);
                 connection.reusable = httpGetState(http) == HTTP_STATE_WAITING && !(after && strcasecmp(after, "close") == 0);
+                unanswered = false;
                 if (ippGetStatusCode(answer) != IPP_STATUS_ERROR_BUSY)
                     return answer;
                 ippDelete(answer);
             } else if (status == HTTP_STATUS_UNAUTHORIZED) {
                 const bool basic = offersBasic(httpGetField(http, HTTP_FIELD_WWW_AUTHENTICATE));
+                const bool offersTls = offersUpgrade(httpGetField(http, HTTP_FIELD_UPGRADE));
+                const bool safe = canKeepSecret(http);
                 connection.close();
+                if (!safe) {
+                    // Plain HTTP to another machine: TLS where the scheduler offers
+                    // it and the user allows it, else no password at all.
+                    if (offersTls && !upgraded && encryption != HTTP_ENCRYPTION_NEVER) {
+                        encryption = HTTP_ENCRYPTION_REQUIRED;
+                        upgraded = true;
+                        continue;
+                    }
+                    unprotected = true;
+                    error = EACCES;
+                    return nullptr;
+                }
                 if (!basic || !signIn()) {
                     error = EACCES;
                     return nullptr;
                 }
                 continue;
-            } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !upgraded) {
+            } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && !upgraded && encryption != HTTP_ENCRYPTION_NEVER) {
                 // The scheduler wants TLS: a fresh connection that asks for it.
                 connection.close();
                 encryption = HTTP_ENCRYPTION_REQUIRED;
@@ -513,8 +637,8 @@ public:
                 continue;
             } else if (status != HTTP_STATUS_SERVICE_UNAVAILABLE) {
                 error = status == HTTP_STATUS_ERROR ? connection.failure(wait)
-                        : status == HTTP_STATUS_FORBIDDEN ? EACCES
-                                                          : EIO;
+                        : status == HTTP_STATUS_FORBIDDEN || status == HTTP_STATUS_UPGRADE_REQUIRED ? EACCES
+                                                                                                      : EIO;
                 connection.close();
                 return nullptr;
             } else {
@@ -537,6 +661,14 @@ public:
         authorization = other.authorization;
         signInAsked = true;
     }
+
+    // The printer named in the sign-in question.
+    QByteArray printerName;
+    // Whether the last request was handed over whole, its document included,
+    // and no answer to it came: the scheduler may have it all.
+    bool unanswered = false;
+    // Whether the scheduler asked for a password where it could be overheard.
+    bool unprotected = false;
 
 private:
     bool writeRequest(http_t *http, ipp_t *request)
@@ -569,38 +701,51 @@ private:
         return false;
     }
 
+    // Whether an answer's Upgrade field offers TLS.
+    static bool offersUpgrade(const char *upgrade)
+    {
+        return upgrade && QByteArray(upgrade).toUpper().contains("TLS/");
+    }
+
     // Asks the user once per handout; false when the user declined, the
-    // handout was stopped, or the sign-in was refused before.
+    // handout was stopped, or the sign-in was refused before. Nothing of the
+    // password is left in memory of the module's but the encoded sign-in,
+    // which goes with the session.
     bool signIn()
     {
         if (signInAsked || !handout.askSignIn)
             return false;
         signInAsked = true;
-        std::optional<SignIn> typed = handout.askSignIn(QString::fromLocal8Bit(user), QString::fromLocal8Bit(printerName));
+        std::optional<SignIn> typed =
+            handout.askSignIn(QString::fromLocal8Bit(user), QString::fromLocal8Bit(printerName), scheduler.name());
         // The step begins anew once the user has answered.
-        wait.start();
+        wait.start(wait.startedMs);
         if (!typed || wait.over())
             return false;
-        QByteArray pair = typed->user.toUtf8() + ':' + typed->password.toUtf8();
-        typed->password.fill(QLatin1Char('\0'));
-        QByteArray encoded(int(pair.size() * 4 / 3 + 8), '\0');
+        QByteArray name = typed->user.toUtf8();
+        QByteArray password = typed->password.toUtf8();
+        typed->forget();
+        // Built in place, so that no copy of the password is left behind.
+        QByteArray pair;
+        pair.reserve(name.size() + 1 + password.size());
+        pair.append(name).append(':').append(password);
+        password.fill('\0');
+        QByteArray encoded(pair.size() * 4 / 3 + 8, '\0');
         httpEncode64_2(encoded.data(), int(encoded.size()), pair.constData(), int(pair.size()));
         pair.fill('\0');
-        authorization = "Basic " + QByteArray(encoded.constData());
+        authorization.fill('\0');
+        authorization.clear();
+        authorization.reserve(6 + qstrlen(encoded.constData()));
+        authorization.append("Basic ").append(encoded.constData());
         encoded.fill('\0');
         return true;
     }
 
-public:
-    // The printer named in the sign-in question.
-    QByteArray printerName;
-
-private:
     const Scheduler &scheduler;
     StepWait &wait;
     const Handout &handout;
     const QByteArray user;
-    http_encryption_t encryption = cupsEncryption();
+    http_encryption_t encryption;
     Connection connection;
     QByteArray authorization;
     bool signInAsked = false;
@@ -625,18 +770,28 @@ public:
             return result;
         };
 
-        Scheduler scheduler{cupsServer(), ippPort(), {}};
+        // The first step: the user's settings (the user database may ask a
+        // directory server) and the name lookup.
         wait.start();
+        const UserSettings settings{cupsServer(), ippPort(), cupsUser(), cupsEncryption()};
+        Scheduler scheduler{settings.server, settings.port, {}};
+        result.scheduler = scheduler.name();
         if (int error = lookUp(scheduler, wait))
             return systemError(error);
-        Session session(scheduler, wait, handout);
+        Session session(scheduler, wait, handout, settings);
         if (!session.connect()) {
             // Where the user named no scheduler and nothing listens at the default
             // local place, the machine has no print system and so no printer.
-            if ((session.connectionError() == ENOENT || session.connectionError() == ECONNREFUSED) && !schedulerNamed())
+            if ((session.connectionError() == ENOENT || session.connectionError() == ECONNREFUSED)
+                && !schedulerNamed(settings.server))
                 return outcome(HandoutResult::Outcome::NoDefaultPrinter);
             return systemError(session.connectionError());
         }
+        const auto failedAsking = [&](int error) {
+            if (session.unprotected)
+                return outcome(HandoutResult::Outcome::SignInUnprotected);
+            return systemError(error);
+        };
 
         // The question: the printer by its name, or the scheduler's default;
         // whether it takes jobs, its default page.
@@ -654,7 +809,7 @@ public:
         ipp_t *printer = session.ask(question, name.isEmpty() ? QByteArray("/") : "/printers/" + name, error);
         const auto freePrinter = qScopeGuard([&] { ippDelete(printer); });
         if (!printer)
-            return systemError(error);
+            return failedAsking(error);
         if (ippGetStatusCode(printer) == IPP_STATUS_ERROR_NOT_FOUND)
             return outcome(name.isEmpty() ? HandoutResult::Outcome::NoDefaultPrinter : HandoutResult::Outcome::InvalidPrinter);
         if (ippGetStatusCode(printer) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -689,7 +844,8 @@ public:
             painter.end();
         }
 
-        // The handover: a job with no name, its one document.
+        // The handover: a job with no name, its one document. A job whose
+        // creation failed has no document, so it can never print.
         const QByteArray resource = "/printers/" + name;
         ipp_t *create = session.request(IPP_OP_CREATE_JOB, name);
         ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
@@ -698,7 +854,7 @@ public:
         ipp_t *created = session.ask(create, resource, error);
         const auto freeCreated = qScopeGuard([&] { ippDelete(created); });
         if (!created)
-            return systemError(error);
+            return failedAsking(error);
         const ipp_status_t createStatus = ippGetStatusCode(created);
         if (createStatus == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || createStatus == IPP_STATUS_ERROR_NOT_FOUND)
             return outcome(HandoutResult::Outcome::InvalidPrinter);
@@ -707,42 +863,63 @@ public:
             return systemError(EIO);
         const int job = ippGetInteger(jobId, 0);
 
+        // The document's step: its answer is waited for until a fifth of the
+        // step is left, which is the time a failed job has to be cancelled in,
+        // so that the user learns within the one bound whether it may still print.
+        const Clock::time_point documentDeadline = Clock::now() + std::chrono::milliseconds(wait.stepMs);
         ipp_t *send = session.request(IPP_OP_SEND_DOCUMENT, name);
         ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
         ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, "");
         ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
         ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
-        ipp_t *sent = session.ask(send, resource, error, document);
+        ipp_t *sent = session.ask(send, resource, error, document, wait.stepMs - cancelShareMs(wait.stepMs));
+        const bool answered = sent != nullptr;
         const bool handedOver = sent && ippGetStatusCode(sent) <= IPP_STATUS_OK_EVENTS_COMPLETE;
         if (sent && !handedOver)
             error = EIO;
         ippDelete(sent);
         if (!handedOver) {
-            // The scheduler gets no complete document, and the job it made goes.
+            if (session.unprotected)
+                return outcome(HandoutResult::Outcome::SignInUnprotected);
+            // The scheduler gets no more of the document, and the job it made goes.
+            // A document it may hold whole, with no answer to say it was refused,
+            // may still print unless the cancel is confirmed.
+            const bool mayHaveIt = session.unanswered && !answered;
             session.close();
-            cancelJob(scheduler, session, name, job, wait);
-            return systemError(error);
+            const bool cancelled = cancelJob(scheduler, session, settings, name, job, wait, documentDeadline);
+            systemError(error);
+            if (mayHaveIt && !cancelled && result.outcome == HandoutResult::Outcome::SystemError) {
+                result.mayStillPrint = true;
+                result.job = job;
+            }
+            return result;
         }
         return outcome(HandoutResult::Outcome::Printed);
     }
 
 private:
-    // Cancels a job over a fresh connection, within a step's bound of its own;
-    // when the program is ending, within a few tenths of a second.
-    static void cancelJob(const Scheduler &scheduler, const Session &failed, const QByteArray &printer, int job,
-                          const StepWait &failedWait)
+    // The part of the document's step kept for cancelling its job.
+    static int cancelShareMs(int stepMs) { return stepMs / 5; }
+
+    // Cancels a job over a fresh connection by the deadline; once the handout
+    // is stopped, within a few tenths of a second. Whether the scheduler said
+    // the job is cancelled.
+    static bool cancelJob(const Scheduler &scheduler, const Session &failed, const UserSettings &settings,
+                          const QByteArray &printer, int job, const StepWait &failedWait, Clock::time_point deadline)
     {
         StepWait wait{failedWait.stepMs, failedWait.stop};
-        const bool ending = failedWait.stop && failedWait.stop->load();
-        wait.heedStop = false;
-        wait.stepMs = ending ? std::min(300, wait.stepMs) : wait.stepMs;
+        wait.stopGraceMs = 300;
         Handout none;
-        Session session(scheduler, wait, none);
+        Session session(scheduler, wait, none, settings);
         session.shareSignIn(failed);
         ipp_t *cancel = session.request(IPP_OP_CANCEL_JOB, printer);
         ippAddInteger(cancel, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
         int error = 0;
-        ippDelete(session.ask(cancel, "/printers/" + printer, error));
+        const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        ipp_t *answer = session.ask(cancel, "/printers/" + printer, error, QByteArray(), std::max(ms, 1));
+        const bool cancelled = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        ippDelete(answer);
+        return cancelled;
     }
 };
 

@@ -347,9 +347,10 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
         QTest::mouseClick(printButton(form), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), attempt, 8000);
         qInfo("error box %lld ms after the click", clock.elapsed());
-        // Its wait over, the program closed every connection it made (its own
-        // check of the address, then the one it asked on): each ends at the
-        // silent scheduler after what the program had sent, none stays open.
+        // Its wait over, the program closed every connection it made, and made
+        // exactly two: its own check of the address, then the one it asked on
+        // (a hidden reconnect would be a third). Each ends at the silent
+        // scheduler after what the program had sent, none stays open.
         const auto closedByProgram = [](int taken) {
             char buffer[4096];
             ssize_t got;
@@ -363,7 +364,7 @@ void FaultDrillTest::silentSchedulerTimesOutWhileTheWindowsAnswer()
             auto closeTaken = qScopeGuard([taken] { ::close(taken); });
             QTRY_VERIFY_WITH_TIMEOUT(closedByProgram(taken), 2000);
         }
-        QVERIFY2(connections > 0, "the program never connected");
+        QCOMPARE(connections, 2);
         QCOMPARE(catcher.boxes.last().text,
                  shown(systemErrorMessage(ETIMEDOUT, QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))));
         // The error box came after the wait, and the timers ran all through it.

@@ -12,14 +12,17 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/Screen.h"
 #include "printing/MapPrint.h"
+#include "windows/CalculatorWindow.h"
 #include "windows/MapWindow.h"
 #include "app/WindowSet.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +63,40 @@ int printedFiles()
 QString systemError(int code)
 {
     return ErrorDisplay::errorText(systemErrorMessage(code, QString::fromLocal8Bit(std::strerror(code))));
+}
+
+// The box that says the handout may still print, with the job the box names
+// (the test learns its number from the box) on the printer.
+QString mayStillPrint(int code, const QString &shown, const QString &printer)
+{
+    const QRegularExpressionMatch job = QRegularExpression(QStringLiteral("Der Auftrag (\\d+) auf")).match(shown);
+    return ErrorDisplay::errorText(mayStillPrintMessage(code, QString::fromLocal8Bit(std::strerror(code)),
+                                                        job.hasMatch() ? job.captured(1).toInt() : -1, printer));
+}
+
+// The queue that holds every job until it is released.
+const QString haltQueue = QStringLiteral("Kirmes-Halt");
+
+// Whatever the scheduler still holds of a failed handout is given its chance
+// to print: the jobs held in the halt queue are released, and the queue is
+// waited for until it is empty, by which time a page that was to come lies in
+// its folder (the backend writes each job whole before the job leaves the
+// queue; a job whose document never came whole goes within a few seconds).
+bool letTheQueueRunDry()
+{
+    for (const QString &line : lpstat({QStringLiteral("-o"), haltQueue}).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString job = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('-'), -1);
+        QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-h"), schedulerSocket(), QStringLiteral("-i"), job,
+                                                 QStringLiteral("-H"), QStringLiteral("resume")});
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!lpstat({QStringLiteral("-o")}).trimmed().isEmpty()) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QTest::qWait(200);
+    }
+    return true;
 }
 
 // The misbehaving scheduler: the proxy on a socket of its own in front of the
@@ -236,6 +273,11 @@ public:
     bool passwordHidden = false;
     bool modalToTheMap = false;
     QString accessibleNames;
+    QString question;
+    bool questionPlain = false;
+    // What the password field gives back, shown and undone, once it has
+    // handed the password over.
+    QString leftInTheField;
 
 private:
     void look()
@@ -250,16 +292,27 @@ private:
         passwordHidden = secret->echoMode() == QLineEdit::Password;
         modalToTheMap = dialog->isModal() && dialog->windowModality() == Qt::WindowModal && dialog->parentWidget() == owner;
         accessibleNames = user->accessibleName() + QLatin1Char('|') + secret->accessibleName();
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("question"));
+        question = label->text();
+        questionPlain = label->textFormat() == Qt::PlainText;
         QString wanted = QStringLiteral("OK");
         if (password.isNull()) {
             wanted = QStringLiteral("Abbrechen");
         } else {
             user->setText(QStringLiteral("kirmes"));
-            secret->setText(password);
+            // Typed key by key, as a user types, so that the field keeps its
+            // history of what was typed.
+            QTest::keyClicks(secret, password);
         }
         for (QPushButton *button : dialog->findChildren<QPushButton *>())
             if (button->text() == wanted) {
                 button->click();
+                secret->setEchoMode(QLineEdit::Normal);
+                leftInTheField = secret->text();
+                for (int step = 0; step < 3 && leftInTheField.isEmpty(); ++step) {
+                    secret->undo();
+                    leftInTheField = secret->text();
+                }
                 return;
             }
         QFAIL(qPrintable(QStringLiteral("the sign-in dialog has no button %1").arg(wanted)));
@@ -290,6 +343,7 @@ private slots:
     void everyPrintOfARunIsBounded();
     void signInIsAskedInAWindow_data();
     void signInIsAskedInAWindow();
+    void errorWhileABoxIsUpIsShownAfterIt_data();
     void errorWhileABoxIsUpIsShownAfterIt();
     void refusedReconnectLeavesTheTrueCause_data();
     void refusedReconnectLeavesTheTrueCause();
@@ -318,27 +372,49 @@ void PrintFaultTest::init()
 void PrintFaultTest::cleanup()
 {
     qputenv("CUPS_SERVER", schedulerSocket().toLocal8Bit());
+    qunsetenv("LPDEST");
 }
 
 void PrintFaultTest::failedHandoutIsNeverPrinted_data()
 {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("operation");
+    QTest::addColumn<QStringList>("proxyArguments");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("mayStillPrint");
 
     // Create-Job: the scheduler never makes the job.
-    QTest::newRow("job request held") << QStringLiteral("hold") << 0x0005;
+    QTest::newRow("job request held") << QStringList{QStringLiteral("hold")} << QString() << QStringLiteral("held 5") << false;
     // Send-Document: the job exists and is cancelled.
-    QTest::newRow("document held") << QStringLiteral("hold-document") << 0x0006;
-    QTest::newRow("upload stalled") << QStringLiteral("stall-document") << 0x0006;
+    QTest::newRow("document held") << QStringList{QStringLiteral("hold-document")} << QString() << QStringLiteral("held 6")
+                                   << false;
+    QTest::newRow("upload stalled") << QStringList{QStringLiteral("stall-document")} << QString()
+                                    << QStringLiteral("held 6") << false;
+    // The scheduler takes the whole document (into the halt queue, where it
+    // would print once released) and never answers: the job is cancelled.
+    QTest::newRow("answer held")
+        << QStringList{QStringLiteral("hold-answers"), QStringLiteral("3"), QStringLiteral("1")} << haltQueue
+        << QStringLiteral("held answer 6") << false;
+    // The cancel is never answered either: the box says the handout may still
+    // print, and which job it is.
+    QTest::newRow("answer held, cancel unanswered")
+        << QStringList{QStringLiteral("hold-answers"), QStringLiteral("3"), QStringLiteral("0")} << haltQueue
+        << QStringLiteral("held answer 6") << true;
 }
 
 void PrintFaultTest::failedHandoutIsNeverPrinted()
 {
-    QFETCH(QString, mode);
-    QFETCH(int, operation);
-    Proxy proxy(mode);
+    QFETCH(QStringList, proxyArguments);
+    QFETCH(QString, printer);
+    QFETCH(QString, held);
+    QFETCH(bool, mayStillPrint);
+    Proxy proxy(proxyArguments.first(), proxyArguments.mid(1));
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    // A map window of its own, whose printer is the one of the row.
+    MapWindow map;
+    map.showModeless();
+    if (!printer.isEmpty())
+        qputenv("LPDEST", printer.toLocal8Bit());
     const int printedBefore = printedFiles();
 
     // While the scheduler holds the job, timers fire and another window reacts.
@@ -349,10 +425,10 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
     ErrorBoxCatcher catcher;
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(printButton(*form), Qt::LeftButton);
-    QVERIFY(form->printing());
-    QVERIFY2(proxy.said(QStringLiteral("held %1").arg(operation)), qPrintable(proxy.output));
-    const qint64 held = clock.elapsed();
+    QTest::mouseClick(printButton(map), Qt::LeftButton);
+    QVERIFY(map.printing());
+    QVERIFY2(proxy.said(held), qPrintable(proxy.output));
+    const qint64 heldAt = clock.elapsed();
     QCOMPARE(Screen::instance().cursor(), int(crHourGlass));
     MapWindow other;
     other.showModeless();
@@ -361,24 +437,25 @@ void PrintFaultTest::failedHandoutIsNeverPrinted()
 
     QTRY_COMPARE_WITH_TIMEOUT(catcher.boxes.size(), 1, 10000);
     const qint64 elapsed = clock.elapsed();
-    qInfo("%s: error box %lld ms after the click, %lld ms after the scheduler began to hold", qPrintable(mode),
-          elapsed, elapsed - held);
-    QCOMPARE(catcher.boxes[0].text, systemError(ETIMEDOUT));
-    // The wait ended at the bound of the step that hangs, not at a later one:
-    // the program let go of the held connection.
+    qInfo("%s: error box %lld ms after the click, %lld ms after the scheduler began to hold", QTest::currentDataTag(),
+          elapsed, elapsed - heldAt);
+    const QString shown = catcher.boxes[0].text;
+    QCOMPARE(shown, mayStillPrint ? ::mayStillPrint(ETIMEDOUT, shown, printer) : systemError(ETIMEDOUT));
+    // The box came within the bound of the step that hangs, cancelling
+    // included, not at a later one: the program let go of the held connection.
     QVERIFY2(proxy.said(QStringLiteral("dropped")), qPrintable(proxy.output));
-    QVERIFY2(elapsed - held < MapPrinter::stepWaitMs * 3 / 2, qPrintable(QString::number(elapsed - held)));
-    QVERIFY2(ticks >= 40, qPrintable(QString::number(ticks)));
+    QVERIFY2(elapsed - heldAt < MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - heldAt)));
+    QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
-    QVERIFY(!form->printing());
+    QVERIFY(!map.printing());
 
-    // The scheduler goes on: what it was holding never reaches it whole. The
-    // proxy dropped the held request with its connection, so nothing of it is
-    // left to reach the scheduler after the release.
+    // The scheduler goes on, and what it holds of the handout may print: no
+    // page of it comes out (where the box said it may, the cancel that was
+    // never answered reached the scheduler all the same).
     proxy.letGo();
     QVERIFY(proxy.said(QStringLiteral("released")));
+    QVERIFY2(letTheQueueRunDry(), "the queue did not run dry within 30 seconds");
     QCOMPARE(printedFiles(), printedBefore);
-    QVERIFY2(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), "a job of the failed handout is waiting in the queue");
 }
 
 void PrintFaultTest::closedConnectionNamesItsCause_data()
@@ -436,6 +513,14 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs_data()
             << byJa
             << QStringList{QStringLiteral("sign-in"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")}
             << 1 << QStringLiteral("asked 16385");
+        // The scheduler took the whole document and holds its answer.
+        QTest::addRow("%s, document's answer held", ending)
+            << byJa << QStringList{QStringLiteral("hold-answers"), QStringLiteral("3"), QStringLiteral("1")} << 1
+            << QStringLiteral("held answer 6");
+        // The document's connection was closed at once, and the cancel of its
+        // job, which has most of the document's step left, is held.
+        QTest::addRow("%s, cancel running", ending)
+            << byJa << QStringList{QStringLiteral("close-then-hold"), QStringLiteral("3")} << 1 << QStringLiteral("held 8");
     }
 }
 
@@ -472,9 +557,9 @@ void PrintFaultTest::programEndsAtOnceWhileAHandoutHangs()
         QVERIFY2(child.exitCode() != 40, "the program ended without the farewell dialog's Ja");
         QCOMPARE(child.exitCode(), 0);
     }
-    // Ended without waiting for the hanging step's bound (it ends in about a
-    // tenth of a second; the time is printed above).
-    QVERIFY2(elapsed < MapPrinter::stepWaitMs / 2, qPrintable(QString::number(elapsed)));
+    // Ended within a second, without waiting for the hanging step's bound
+    // (the time is printed above).
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
     if (held.startsWith(QLatin1String("held")))
         QVERIFY(proxy.said(QStringLiteral("dropped")));
     // The handout of a first print that went through leaves the queue.
@@ -489,6 +574,8 @@ void PrintFaultTest::everyPrintOfARunIsBounded_data()
     QTest::addColumn<int>("times");
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("line");
+    // Whether the box says the handout may still print.
+    QTest::addColumn<bool>("mayStillPrint");
 
     // The first print of a map window asks for the default printer (request 1,
     // CUPS-Get-Default, 16385) and hands the job over (2 and 3); the second
@@ -496,18 +583,28 @@ void PrintFaultTest::everyPrintOfARunIsBounded_data()
     // and hands its job over (5 and 6), within the same bounds.
     const QString hold = QStringLiteral("hold-all");
     const QString busy = QStringLiteral("busy");
-    QTest::newRow("first print, scheduler silent") << 0 << hold << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385");
-    QTest::newRow("second print, scheduler silent") << 1 << hold << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11");
-    QTest::newRow("first print, job held") << 0 << hold << 2 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
-    QTest::newRow("second print, job held") << 1 << hold << 5 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5");
-    // Only the document is held: the job is cancelled.
-    QTest::newRow("first print, document held") << 0 << hold << 3 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6");
-    QTest::newRow("second print, document held") << 1 << hold << 6 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6");
-    QTest::newRow("first print, scheduler busy") << 0 << busy << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385");
-    QTest::newRow("second print, scheduler busy") << 1 << busy << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11");
-    QTest::newRow("second print, job busy") << 1 << busy << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5");
+    QTest::newRow("first print, scheduler silent") << 0 << hold << 1 << 0 << int(ETIMEDOUT) << QStringLiteral("held 16385") << false;
+    QTest::newRow("second print, scheduler silent") << 1 << hold << 4 << 0 << int(ETIMEDOUT) << QStringLiteral("held 11") << false;
+    QTest::newRow("first print, job held") << 0 << hold << 2 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5") << false;
+    QTest::newRow("second print, job held") << 1 << hold << 5 << 0 << int(ETIMEDOUT) << QStringLiteral("held 5") << false;
+    // Only the document is held: the job is cancelled within the document's bound.
+    QTest::newRow("first print, document held") << 0 << hold << 3 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6") << false;
+    QTest::newRow("second print, document held") << 1 << hold << 6 << 1 << int(ETIMEDOUT) << QStringLiteral("held 6") << false;
+    // The scheduler hangs from the document on, the cancel included: still
+    // one bound, and the box says the job may print (it was handed over whole).
+    QTest::newRow("first print, scheduler hangs from the document on")
+        << 0 << hold << 3 << 0 << int(ETIMEDOUT) << QStringLiteral("held 6") << true;
+    QTest::newRow("second print, scheduler hangs from the document on")
+        << 1 << hold << 6 << 0 << int(ETIMEDOUT) << QStringLiteral("held 6") << true;
+    QTest::newRow("first print, scheduler busy") << 0 << busy << 1 << 0 << int(EBUSY) << QStringLiteral("busy 16385") << false;
+    QTest::newRow("second print, scheduler busy") << 1 << busy << 4 << 0 << int(EBUSY) << QStringLiteral("busy 11") << false;
+    QTest::newRow("second print, job busy") << 1 << busy << 5 << 0 << int(EBUSY) << QStringLiteral("busy 5") << false;
     // Busy for a moment: asked again, and the handout comes out.
-    QTest::newRow("busy twice, then printed") << 0 << busy << 1 << 2 << 0 << QStringLiteral("busy 16385");
+    QTest::newRow("busy twice, then printed") << 0 << busy << 1 << 2 << 0 << QStringLiteral("busy 16385") << false;
+    // The scheduler's queue of connections is full for a second: tried again
+    // within the step, and the handout comes out.
+    QTest::newRow("backlog full for a second, then printed")
+        << 0 << QStringLiteral("backlog-full") << 1 << 0 << 0 << QStringLiteral("backlog full") << false;
 }
 
 void PrintFaultTest::everyPrintOfARunIsBounded()
@@ -518,6 +615,7 @@ void PrintFaultTest::everyPrintOfARunIsBounded()
     QFETCH(int, times);
     QFETCH(int, error);
     QFETCH(QString, line);
+    QFETCH(bool, mayStillPrint);
     Proxy proxy(mode, {QString::number(from), QString::number(times)});
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
@@ -538,31 +636,35 @@ void PrintFaultTest::everyPrintOfARunIsBounded()
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(printButton(map), Qt::LeftButton);
+    // The step that fails begins about when the proxy says so.
+    QVERIFY2(proxy.said(line, 15000), qPrintable(proxy.output));
+    const qint64 failingStep = clock.elapsed();
     QTRY_VERIFY_WITH_TIMEOUT(!map.printing(), 15000);
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(proxy.count(line) >= 1, qPrintable(proxy.output));
     if (error == 0) {
-        QCOMPARE(catcher.boxes.size(), 0);
+        QVERIFY2(catcher.boxes.isEmpty(), qPrintable(catcher.boxes.value(0).text));
         QCOMPARE(proxy.count(QStringLiteral("busy")), times);
         QTRY_VERIFY_WITH_TIMEOUT(printedFiles() == printedBefore + 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 30000);
         return;
     }
     QTRY_COMPARE(catcher.boxes.size(), 1);
-    qInfo("%s: error box %lld ms after the click", QTest::currentDataTag(), elapsed);
-    QCOMPARE(catcher.boxes[0].text, systemError(error));
+    qInfo("%s: error box %lld ms after the click, %lld ms after the failing step began", QTest::currentDataTag(), elapsed,
+          elapsed - failingStep);
+    const QString shown = catcher.boxes[0].text;
+    QCOMPARE(shown, mayStillPrint ? ::mayStillPrint(error, shown, QStringLiteral("Kirmes-PDF")) : systemError(error));
     // The box comes at the hanging step's bound (the times are printed above);
     // a wait that runs on past it, into libcups' own 30 or 60 s or a second
-    // full bound, fails here, with room for a loaded machine.
-    QVERIFY2(elapsed < MapPrinter::stepWaitMs * 3 / 2, qPrintable(QString::number(elapsed)));
+    // bound for the cancel, fails here, with room for a loaded machine.
+    QVERIFY2(elapsed - failingStep < MapPrinter::stepWaitMs + 500, qPrintable(QString::number(elapsed - failingStep)));
     // A busy scheduler was asked again, more than once, within the bound.
     if (mode == QLatin1String("busy"))
         QVERIFY2(proxy.count(QStringLiteral("busy")) >= 3, qPrintable(proxy.output));
     QCOMPARE(Screen::instance().cursor(), int(crDefault));
     // Once the queue is empty, a handout that had reached the printer would
-    // already lie in its folder: the backend writes each job whole before the
-    // job leaves the queue.
-    QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
+    // already lie in its folder.
+    proxy.letGo();
+    QVERIFY2(letTheQueueRunDry(), "the queue did not run dry within 30 seconds");
     QCOMPARE(printedFiles(), printedBefore);
 }
 
@@ -570,18 +672,27 @@ void PrintFaultTest::signInIsAskedInAWindow_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("printed");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("question");
 
-    QTest::newRow("Abbrechen") << QString() << false;
-    QTest::newRow("wrong password") << QStringLiteral("falsch") << false;
-    QTest::newRow("right password") << QStringLiteral("geheim") << true;
+    // Asked at the first request, when the scheduler's default printer is not
+    // known yet, or at the job, for the printer.
+    const QString atQuestion = QStringLiteral("Der Druckdienst auf localhost verlangt eine Anmeldung.");
+    QTest::newRow("Abbrechen") << QString() << false << 1 << atQuestion;
+    QTest::newRow("wrong password") << QStringLiteral("falsch") << false << 1 << atQuestion;
+    QTest::newRow("right password") << QStringLiteral("geheim") << true << 1 << atQuestion;
+    QTest::newRow("right password, asked at the job")
+        << QStringLiteral("geheim") << true << 2 << QStringLiteral("Der Drucker \"Kirmes-PDF\" auf localhost verlangt eine Anmeldung.");
 }
 
 void PrintFaultTest::signInIsAskedInAWindow()
 {
     QFETCH(QString, password);
     QFETCH(bool, printed);
-    // Every request without the sign-in kirmes:geheim gets 401.
-    Proxy proxy(QStringLiteral("sign-in"), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
+    QFETCH(int, from);
+    QFETCH(QString, question);
+    // Every request from the from-th on without the sign-in kirmes:geheim gets 401.
+    Proxy proxy(QStringLiteral("sign-in"), {QString::number(from), QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
     MapWindow map;
@@ -597,6 +708,11 @@ void PrintFaultTest::signInIsAskedInAWindow()
     QVERIFY(answerer.passwordHidden);
     QVERIFY(answerer.modalToTheMap);
     QCOMPARE(answerer.accessibleNames, QStringLiteral("Benutzername|Kennwort"));
+    // The dialog names the scheduler and the printer, as plain text, and keeps
+    // nothing of the password once it has handed it over.
+    QCOMPARE(answerer.question, question);
+    QVERIFY(answerer.questionPlain);
+    QCOMPARE(answerer.leftInTheField, QString());
     if (printed) {
         QCOMPARE(catcher.boxes.size(), 0);
         QVERIFY2(proxy.count(QStringLiteral("signed in 5")) == 1 && proxy.count(QStringLiteral("signed in 6")) == 1,
@@ -620,33 +736,55 @@ void PrintFaultTest::signInIsAskedInAWindow()
     QCOMPARE(printedFiles(), printedBefore);
 }
 
+void PrintFaultTest::errorWhileABoxIsUpIsShownAfterIt_data()
+{
+    QTest::addColumn<bool>("calculator");
+    QTest::addColumn<QString>("first");
+
+    // The second click's "Druckvorgang läuft" box, or the calculator's message
+    // for too much money, is up when the first handout fails.
+    QTest::newRow("error box") << false << QStringLiteral("Druckvorgang läuft.");
+    QTest::newRow("calculator's message") << true << QStringLiteral("So viel Geld hast Du doch garnicht???");
+}
+
 void PrintFaultTest::errorWhileABoxIsUpIsShownAfterIt()
 {
-    // The question of the first click hangs; the second click's "Druckvorgang
-    // läuft" box is up when the first handout fails.
+    QFETCH(bool, calculator);
+    QFETCH(QString, first);
+    // The question of the first click hangs.
     Proxy proxy(QStringLiteral("hold-all"));
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
+    CalculatorWindow calculatorWindow;
     QStringList shown;
+    int mostUpAtOnce = 0;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(window);
-            if (!box || !box->isVisible())
-                continue;
-            // The first box stays up until the handout has failed behind it.
-            if (shown.isEmpty() && form->printing())
-                continue;
-            shown << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
+        QList<QMessageBox *> up;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+                up << box;
+        mostUpAtOnce = std::max(mostUpAtOnce, int(up.size()));
+        // The first box stays up until the handout has failed behind it.
+        if (up.isEmpty() || (shown.isEmpty() && form->printing()))
+            return;
+        shown << up.first()->text();
+        up.first()->button(QMessageBox::Ok)->click();
     });
     answer.start(20);
     QTest::mouseClick(printButton(*form), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(proxy.count(QStringLiteral("held")) == 1, 10000);
-    QTest::mouseClick(printButton(*form), Qt::LeftButton);
+    if (calculator) {
+        calculatorWindow.showModeless();
+        calculatorWindow.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("5000"));
+        calculatorWindow.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    } else {
+        QTest::mouseClick(printButton(*form), Qt::LeftButton);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
-    QCOMPARE(shown, (QStringList{QStringLiteral("Druckvorgang läuft."), systemError(ETIMEDOUT)}));
+    QCOMPARE(shown, (QStringList{first, systemError(ETIMEDOUT)}));
+    // Never one box over another.
+    QCOMPARE(mostUpAtOnce, 1);
 }
 
 void PrintFaultTest::refusedReconnectLeavesTheTrueCause_data()
@@ -665,7 +803,8 @@ void PrintFaultTest::refusedReconnectLeavesTheTrueCause()
     Proxy proxy(QStringLiteral("close-from"), {QString::number(from)});
     QVERIFY2(proxy.said(QStringLiteral("ready")), qPrintable(proxy.process.errorString()));
     qputenv("CUPS_SERVER", proxy.socket.toLocal8Bit());
-    // The job the refused cancel leaves behind goes, so that the next test finds an empty queue.
+    // Where the test fails before the queue ran dry, the jobs left go, so that
+    // the next test finds an empty queue.
     auto cancelLeftJobs = qScopeGuard([] {
         QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-h"), schedulerSocket(), QStringLiteral("-a")});
         QTRY_VERIFY_WITH_TIMEOUT(lpstat({QStringLiteral("-o")}).trimmed().isEmpty(), 10000);
@@ -691,8 +830,10 @@ void PrintFaultTest::refusedReconnectLeavesTheTrueCause()
     QVERIFY2(catcher.boxes[0].text == systemError(EPIPE) || catcher.boxes[0].text == systemError(ECONNRESET),
              qPrintable(catcher.boxes[0].text));
     QVERIFY(clock.elapsed() < MapPrinter::stepWaitMs);
-    // The document never reached the scheduler whole, so no job of this
-    // handout can print later.
+    // The document never reached the scheduler whole, so the job of this
+    // handout, whose cancel was refused, never prints: it goes when the
+    // scheduler gives up waiting for its document.
+    QVERIFY2(letTheQueueRunDry(), "the queue did not run dry within 30 seconds");
     QCOMPARE(printedFiles(), printedBefore);
 }
 

@@ -22,23 +22,42 @@
 //                        does not carry USER:PASSWORD, and passes the others on
 //   close-from           closes the connection when the request begins, and
 //                        from then on refuses every new connection
+//   close-then-hold      closes the connection when the request begins, and
+//                        holds every later request
+//   hold-answers         passes the request on whole, but holds the
+//                        scheduler's answer to it, TIMES requests (0: every one)
+//
+// and for the connections:
+//   backlog-full         passes everything, but for its first second its queue
+//                        of connections waiting to be taken is full, so that a
+//                        client connecting meanwhile is told to try again
+//                        (EAGAIN on a unix socket)
 //
 // SIGUSR1 lets go: held requests go on to the scheduler, and from then on
 // everything passes. The bytes of a request held on a connection that the client
 // closes meanwhile are dropped and never reach the scheduler. The proxy writes
 // one line to its standard output when it listens ("ready"), when it holds or
-// stalls a request ("held <operation>"), closes a connection on purpose
-// ("closed"), drops a held request ("dropped"), lets go ("released"), answers
-// busy ("busy <operation>") or asks for a sign-in ("asked <operation>"), and
-// passes a request signed in ("signed in <operation>").
+// stalls a request ("held <operation>"), holds an answer ("held answer
+// <operation>"), closes a connection on purpose ("closed"), drops a held request
+// or answer ("dropped"), lets go ("released"), answers busy ("busy
+// <operation>") or asks for a sign-in ("asked <operation>"), passes a request
+// signed in ("signed in <operation>"), gets a request that carries any
+// credentials at all ("credentials <operation>"), has its queue of connections
+// full ("backlog full") and takes connections again ("accepting").
 //
-// usage: cups_proxy LISTEN-SOCKET SCHEDULER-SOCKET MODE [FROM [TIMES [USER:PASSWORD]]]
+// LISTEN is the path of a unix socket, or an IPv4 address and port
+// (192.0.2.10:631) to listen on with TCP.
+//
+// usage: cups_proxy LISTEN SCHEDULER-SOCKET MODE [FROM [TIMES [USER:PASSWORD]]]
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <list>
+#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <strings.h>
@@ -150,10 +169,16 @@ struct Link
     std::string pending;
     bool held = false;
     bool stalled = false;
+    // The scheduler's answer to the request passed last is held (hold-answers);
+    // whatever it sends waits here.
+    bool answerHeld = false;
+    std::string heldAnswer;
     // The number of the request being read, and whether it is answered here
     // (its bytes go nowhere) instead of passed on.
     int number = 0;
     bool signedIn = false;
+    bool carriesCredentials = false;
+    int operation = 0;
     enum class Answer { None, Busy, SignIn } answer = Answer::None;
     std::string requestId;
     // The request body being passed on.
@@ -187,6 +212,10 @@ struct Link
         if (answered == Answer::SignIn)
             return writeAll(client, unauthorized, sizeof unauthorized - 1);
         ++requestsPassed;
+        if (mode == "hold-answers" && number >= from && (times == 0 || number < from + times)) {
+            answerHeld = true;
+            say("held answer " + std::to_string(operation));
+        }
         return true;
     }
 
@@ -207,6 +236,10 @@ struct Link
                     return true;
                 const std::string header = pending.substr(0, end + 4);
                 number = ++requestsBegun;
+                if (mode == "close-then-hold" && number == from) {
+                    say("closed");
+                    return false;
+                }
                 if (mode == "close-from" && number >= from) {
                     // The socket file stays: a client that connects is refused.
                     if (listening >= 0)
@@ -216,6 +249,7 @@ struct Link
                     return false;
                 }
                 signedIn = false;
+                carriesCredentials = false;
                 chunked = false;
                 remaining = 0;
                 size_t line = header.find("\r\n") + 2;
@@ -226,9 +260,11 @@ struct Link
                         remaining = std::atoll(field.c_str() + 15);
                     if (strncasecmp(field.c_str(), "Transfer-Encoding:", 18) == 0 && field.find("chunked") != std::string::npos)
                         chunked = true;
-                    if (strncasecmp(field.c_str(), "Authorization:", 14) == 0
-                        && field.substr(14).find("Basic " + base64(credentials)) != std::string::npos)
-                        signedIn = true;
+                    if (strncasecmp(field.c_str(), "Authorization:", 14) == 0) {
+                        carriesCredentials = true;
+                        if (field.substr(14).find("Basic " + base64(credentials)) != std::string::npos)
+                            signedIn = true;
+                    }
                     line = next + 2;
                 }
                 // A request answered here goes nowhere, its header neither.
@@ -259,9 +295,11 @@ struct Link
                     return true;
                 if (pending.size() < start + 8)
                     return true;
-                const int operation = (static_cast<unsigned char>(pending[start + 2]) << 8)
-                                      | static_cast<unsigned char>(pending[start + 3]);
+                operation = (static_cast<unsigned char>(pending[start + 2]) << 8)
+                            | static_cast<unsigned char>(pending[start + 3]);
                 requestId = pending.substr(start + 4, 4);
+                if (carriesCredentials)
+                    say("credentials " + std::to_string(operation));
                 if (answer == Answer::Busy) {
                     ++answeredBusy;
                     say("busy " + std::to_string(operation));
@@ -270,7 +308,8 @@ struct Link
                 } else if (mode == "sign-in" && signedIn) {
                     say("signed in " + std::to_string(operation));
                 }
-                if (mode == "hold-all" && number >= from && (times == 0 || number < from + times)) {
+                if ((mode == "hold-all" && number >= from && (times == 0 || number < from + times))
+                    || (mode == "close-then-hold" && number > from)) {
                     held = true;
                     say("held " + std::to_string(operation));
                     return true;
@@ -350,7 +389,8 @@ int main(int argc, char **argv)
     times = argc > 5 ? std::atoi(argv[5]) : 0;
     credentials = argc > 6 ? argv[6] : "";
     const char *modes[] = {"hold",     "hold-document", "stall-document", "close-after-question", "close-at-job", "silent",
-                           "pass",     "hold-all",      "busy",           "sign-in",              "close-from"};
+                           "pass",     "hold-all",      "busy",           "sign-in",              "close-from",
+                           "hold-answers", "backlog-full", "close-then-hold"};
     if (std::find_if(std::begin(modes), std::end(modes), [](const char *known) { return mode == known; }) == std::end(modes)) {
         std::fprintf(stderr, "cups_proxy: unknown mode %s\n", argv[3]);
         return 2;
@@ -359,20 +399,64 @@ int main(int argc, char **argv)
     onLetGo.sa_handler = [](int) { letGo = 1; };
     ::sigaction(SIGUSR1, &onLetGo, nullptr);
 
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const std::string listen = argv[1];
+    const bool tcp = !listen.empty() && listen.front() != '/' && listen.find(':') != std::string::npos;
+    const int listener = ::socket(tcp ? AF_INET : AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in tcpAddress = {};
     const sockaddr_un listenAddress = unixAddress(argv[1]);
-    ::unlink(argv[1]);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&listenAddress), sizeof listenAddress) != 0
-        || ::listen(listener, 16) != 0) {
+    bool bound = false;
+    if (tcp) {
+        const int yes = 1;
+        tcpAddress.sin_family = AF_INET;
+        tcpAddress.sin_port = htons(uint16_t(std::atoi(listen.substr(listen.rfind(':') + 1).c_str())));
+        bound = listener >= 0 && ::inet_pton(AF_INET, listen.substr(0, listen.rfind(':')).c_str(), &tcpAddress.sin_addr) == 1
+                && ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0
+                && ::bind(listener, reinterpret_cast<const sockaddr *>(&tcpAddress), sizeof tcpAddress) == 0;
+    } else {
+        ::unlink(argv[1]);
+        bound = listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr *>(&listenAddress), sizeof listenAddress) == 0;
+    }
+    // A full queue of connections: one that nobody takes fills a queue of none.
+    const bool backlogFull = mode == "backlog-full";
+    if (!bound || ::listen(listener, backlogFull ? 0 : 16) != 0) {
         std::perror("cups_proxy: listen");
         return 1;
+    }
+    std::vector<int> fillers;
+    if (backlogFull) {
+        for (int filler = 0; fillers.size() < 64; ) {
+            filler = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (filler < 0 || ::connect(filler, reinterpret_cast<const sockaddr *>(&listenAddress), sizeof listenAddress) != 0) {
+                const bool full = errno == EAGAIN;
+                if (filler >= 0)
+                    ::close(filler);
+                if (full)
+                    break;
+                std::perror("cups_proxy: filling the backlog");
+                return 1;
+            }
+            fillers.push_back(filler);
+        }
+        say("backlog full");
     }
     const sockaddr_un schedulerAddress = unixAddress(argv[2]);
     say("ready");
 
     std::list<Link> links;
-    listening = listener;
+    listening = backlogFull ? -1 : listener;
     for (;;) {
+        // A second on, the queue is taken: the fillers end, and the clients
+        // that tried meanwhile may come.
+        if (backlogFull && listening < 0 && !fillers.empty()) {
+            pollfd none = {-1, 0, 0};
+            ::poll(&none, 1, 1000);
+            for (int filler : fillers)
+                ::close(filler);
+            fillers.clear();
+            listening = listener;
+            mode = "pass";
+            say("accepting");
+        }
         if (letGo) {
             letGo = 0;
             mode = "pass";
@@ -382,6 +466,12 @@ int main(int argc, char **argv)
                     link.state = Link::State::Passing;
                     if (!link.forward(link.pending.size()))
                         link.close();
+                }
+                if (link.answerHeld) {
+                    link.answerHeld = false;
+                    if (!writeAll(link.client, link.heldAnswer.data(), link.heldAnswer.size()))
+                        link.close();
+                    link.heldAnswer.clear();
                 }
             }
             say("released");
@@ -420,7 +510,7 @@ int main(int argc, char **argv)
             if (client.revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t got = ::recv(link->client, buffer, sizeof buffer, 0);
                 if (got <= 0) {
-                    if (link->held || link->stalled)
+                    if (link->held || link->stalled || link->answerHeld)
                         say("dropped");
                     open = false;
                 } else if (link->server >= 0) {
@@ -430,7 +520,10 @@ int main(int argc, char **argv)
             }
             if (open && link->server >= 0 && (server.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t got = ::recv(link->server, buffer, sizeof buffer, 0);
-                open = got > 0 && writeAll(link->client, buffer, size_t(got));
+                if (got > 0 && link->answerHeld)
+                    link->heldAnswer.append(buffer, size_t(got));
+                else
+                    open = got > 0 && writeAll(link->client, buffer, size_t(got));
             }
             if (open) {
                 ++link;
