@@ -25,6 +25,7 @@ import tty
 from accessibility import HUB, FAREWELL, descendants, find, press, start_accessibility_bus, top_window
 
 CALCULATOR = 'Kirmesrechner'
+MAP = 'So findet Ihr zur Kirmes in Tinkeln'
 GAME = 'Zoz ize Zoridizuzore'
 FIELD_NAME = 'Wieviel Geld hast du dabei???'
 # What 15 euros buy, in the order of the result lines.
@@ -41,7 +42,9 @@ LINK_ROLE = ('Verknüpfung', 'Link', 'Verweis')
 COUNTDOWN = re.compile(r'noch \d+ Tage und \d\d:\d\d:\d\d h')
 # "SPEECH OUTPUT: 'Freitag Druckknopf.'{'established': False}": the
 # utterance, then the voice it would be spoken in (or None).
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*\}|None|voice=.*)?$")
+# An utterance of several lines ends on the line with its closing quote.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*\}|None|voice=.*)?$", re.DOTALL)
+SPEAKING = "SPEECH OUTPUT: '"
 
 passed = 0
 
@@ -97,6 +100,7 @@ class Orca:
 
     def read(self):
         pending = b''
+        utterance = None
         while True:
             try:
                 chunk = os.read(self.reader, 65536)
@@ -111,8 +115,13 @@ class Orca:
                 self.log.write(text + '\n')
                 if 'ORCA: Starting registry' in text:
                     self.listening.set()
-                said = SPOKEN.search(text)
+                if SPEAKING in text:
+                    utterance = text
+                elif utterance is not None:
+                    utterance += '\n' + text
+                said = SPOKEN.search(utterance) if utterance is not None else None
                 if said:
+                    utterance = None
                     with self.lock:
                         self.spoken.append(said.group(1))
 
@@ -196,7 +205,9 @@ def check(program, homepage, work):
         os.chmod(os.path.join(opener, 'xdg-open'), 0o755)
         runtime = os.path.join(work, 'runtime')
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, PATH=opener + os.pathsep + os.environ['PATH'])
+        # The print system is one that cannot be reached: nothing is printed.
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, PATH=opener + os.pathsep + os.environ['PATH'],
+                   CUPS_SERVER=os.path.join(work, 'no-print-system'))
         env.pop('BROWSER', None)
         mark = orca.mark()
         kirmes = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
@@ -250,8 +261,7 @@ def check(program, homepage, work):
         ok(f'Return and Space on the link open {homepage}')
 
         # The calculator: its field says what to type; the results are spoken.
-        key('Tab', 'Tab', 'Tab', 'Tab')
-        bounded('Tab did not reach the bottle', lambda: focused(hub).name == 'Kirmesrechner')
+        tab_to(hub, 'Kirmesrechner')
         mark = orca.mark()
         key('Return')
         said = orca.await_said('the calculator\'s field was not spoken with its name', mark,
@@ -270,10 +280,31 @@ def check(program, homepage, work):
         key('alt+F4')
         bounded('the calculator did not close', lambda: top_window(app, CALCULATOR) is None)
 
+        # The map window: its print button, and the outcome of a print (here
+        # the error box of a machine whose print system cannot be reached).
+        activate(HUB)
+        tab_to(hub, 'Anfahrt')
+        mark = orca.mark()
+        key('Return')
+        said = orca.await_said('the map\'s print button was not spoken with its caption', mark,
+                               lambda said: in_order([MAP, 'Karte drucken Druckknopf'], said))
+        mark = orca.mark()
+        key('space')
+        box = bounded('the print showed no error box', lambda: next(
+            (w for w in app if w is not None and w.getRoleName() == 'alert'), None))
+        text = [' '.join(label.name.split()) for label in descendants(box)
+                if label.getRoleName() == 'label' and label.name.strip()]
+        said = orca.await_said(f'the print\'s error box was not spoken with its text {text}', mark,
+                               lambda said: in_order(['Alarm'] + text, [' '.join(s.split()) for s in said]))
+        ok(f'the map\'s print button is spoken with its caption, the print\'s error box with its text: {said}')
+        key('Return')
+        activate(MAP)
+        key('alt+F4')
+        bounded('the map did not close', lambda: top_window(app, MAP) is None)
+
         # The game window and its info box.
         activate(HUB)
-        key('shift+Tab')
-        bounded('Shift+Tab did not reach the game console', lambda: focused(hub).name.startswith('Spiel'))
+        tab_to(hub, 'Spiel', 'shift+Tab')
         mark = orca.mark()
         key('Return')
         orca.await_said('the game window was not spoken', mark, lambda said: GAME in joined(said))
@@ -308,6 +339,21 @@ def check(program, homepage, work):
             kirmes.kill()
             kirmes.wait()
         orca.stop()
+
+
+def tab_to(window, name, step='Tab'):
+    """Moves the focus with Tab (or Shift+Tab) to the control whose name starts with name."""
+    def where():
+        control = focused(window)
+        box = control.queryComponent().getExtents(0)
+        return control.name, (box.x, box.y, box.width, box.height)
+    for _ in range(12):
+        now = bounded('nothing has the focus', where)
+        if now[0].startswith(name):
+            return
+        key(step)
+        bounded(f'{step} did not move the focus from {now[0]!r}', lambda: where() != now, timeout=5)
+    fail(f'{step} did not reach {name!r}')
 
 
 def focused(window):

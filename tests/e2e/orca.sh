@@ -30,6 +30,8 @@ if ! dbus-run-session -- /usr/bin/python3 "$here/orca.py" "$program" "$homepage"
   2> >(grep -v 'fd limit' >&2); then
   echo "--- the last of Orca's log:" >&2
   grep -a "SPEECH OUTPUT\|EVENT MANAGER: object\|ERROR" "$work/orca-debug.log" 2>/dev/null | tail -n 40 >&2 || true
+  kept=$(mktemp --suffix=.log -t kirmes-e2e-orca-debug.XXXXXX)
+  cp "$work/orca-debug.log" "$kept" 2>/dev/null && echo "Orca's whole log: $kept" >&2
   tail -n 20 "$work/orca.err" "$work/program.log" >&2 2>/dev/null || true
   shot=$(mktemp --suffix=.png -t kirmes-e2e-orca-failure.XXXXXX)
   import -window root "$shot" 2>/dev/null && echo "screen: $shot" >&2
