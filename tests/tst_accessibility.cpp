@@ -51,7 +51,7 @@ class AccessibilityTest : public QObject
     // The program's windows, made once for the whole test program.
     WindowSet *windows = nullptr;
     // The farewell dialog with its controls.
-    Form *farewell() const { return farewellWithControls(*windows); }
+    auto *farewell() const { return farewellWithControls(*windows); }
 
 public slots:
     void openUrl(const QUrl &url) { opened << url; }
@@ -121,8 +121,10 @@ void AccessibilityTest::hubHotspotsArePressableButtons()
 
 void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
 {
-    // The game window is made on demand; one is made here so its pictures count too.
+    // The game window is made on demand; one is made here so its pictures count
+    // too. The farewell dialog builds its controls here if it has not yet.
     auto game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
+    farewell();
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window that has not been shown yet builds its controls here.
