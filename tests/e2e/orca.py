@@ -13,6 +13,7 @@ namespaces, it runs in a process namespace of its own (unshare) and sees no
 other Orca, so that a user's own screen reader and other tests' neither stop it
 nor are stopped.
 """
+import locale
 import os
 import pty
 import re
@@ -38,7 +39,6 @@ HOST = 'www.kirmes-tinkeln.de'
 # order, the homepage link, and round again.
 TAB_WALK = ['Freitag', 'Spiel Zoz ize Zoridizuzore', 'Kirmesrechner', 'Samstag', 'Sonntag', 'Anfahrt',
             'Bildergalerie', HOST, 'Freitag']
-LINK_ROLE = ('Verknüpfung', 'Link', 'Verweis')
 COUNTDOWN = re.compile(r'noch \d+ Tage und \d\d:\d\d:\d\d h')
 # "SPEECH OUTPUT: 'Freitag Druckknopf.'{'established': False}": the
 # utterance, then the voice it would be spoken in (or None).
@@ -218,9 +218,12 @@ def check(program, homepage, work):
                       timeout=30)
         hub = bounded('the hub is not shown', lambda: top_window(app, HUB))
         activate(HUB)
-        # The hub opens with the focus on the Friday mat.
-        orca.await_said('the hub was not spoken with its first prop', mark,
-                        lambda said: in_order([HUB, 'Freitag Druckknopf'], said))
+        # The hub opens with the focus on the Friday mat. Orca names a role in
+        # the words of the desktop's accessibility library (German here; the
+        # words differ between Debian's releases), which it reads from there.
+        button = role_words(bounded('nothing has the focus on the hub', lambda: focused(hub)))
+        orca.await_said(f'the hub was not spoken with its first prop, one of {button}', mark,
+                        lambda said: HUB in joined(said) and spoken_as('Freitag', button, said))
         time.sleep(1)
         ok(f'the hub is spoken as it opens: {orca.since(mark)}')
 
@@ -230,13 +233,15 @@ def check(program, homepage, work):
             key('Tab')
             said = orca.await_said(f'Tab did not bring {name!r}', mark, lambda said: name in joined(said))
             print(f'  Tab: {said}', flush=True)
+            control = focused(hub)
             if name == HOST:
-                # Orca's German word for a link: "Verknüpfung" in Orca 43.
-                if not any(word in joined(said) for word in LINK_ROLE) or homepage not in joined(said):
-                    fail(f'the homepage link is not spoken as a link with its address {homepage}: {said}')
+                role = role_words(control)
+                if control.getRoleName() != 'link' or not spoken_as(f'{name} ', role, said) \
+                        or homepage not in joined(said):
+                    fail(f'the homepage link is not spoken as a link ({role}) with its address {homepage}: {said}')
                 link_said = said
-            elif 'Druckknopf' not in joined(said):
-                fail(f'{name!r} is not spoken as a button: {said}')
+            elif not spoken_as(name, button, said):
+                fail(f'{name!r} is not spoken as a button ({button}): {said}')
         ok(f'Tab speaks every prop as a button and the homepage link as {link_said}')
 
         # The countdown is read in the review of the window, and nothing else
@@ -287,7 +292,7 @@ def check(program, homepage, work):
         mark = orca.mark()
         key('Return')
         said = orca.await_said('the map\'s print button was not spoken with its caption', mark,
-                               lambda said: in_order([MAP, 'Karte drucken Druckknopf'], said))
+                               lambda said: MAP in joined(said) and spoken_as('Karte drucken', button, said))
         mark = orca.mark()
         key('space')
         box = bounded('the print showed no error box', lambda: next(
@@ -295,7 +300,8 @@ def check(program, homepage, work):
         text = [' '.join(label.name.split()) for label in descendants(box)
                 if label.getRoleName() == 'label' and label.name.strip()]
         said = orca.await_said(f'the print\'s error box was not spoken with its text {text}', mark,
-                               lambda said: in_order(['Alarm'] + text, [' '.join(s.split()) for s in said]))
+                               lambda said: any(in_order([role] + text, [' '.join(s.split()) for s in said])
+                                                for role in role_words(box)))
         ok(f'the map\'s print button is spoken with its caption, the print\'s error box with its text: {said}')
         key('Return')
         activate(MAP)
@@ -356,12 +362,29 @@ def tab_to(window, name, step='Tab'):
     fail(f'{step} did not reach {name!r}')
 
 
+def role_words(accessible):
+    """The words Orca may use for the accessible's role, in the language of the
+    locale (which main sets, as Orca does): ATK's word for it (Orca 43), or the
+    one the accessibility bus gives (later Orcas)."""
+    import gi
+    gi.require_version('Atk', '1.0')
+    from gi.repository import Atk, Atspi
+    return {Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(accessible.getRole()))),
+            accessible.getLocalizedRoleName()}
+
+
+def spoken_as(name, roles, said):
+    """Whether an utterance said the name followed by one of the role words."""
+    return any(f'{name} {role}' in utterance for utterance in said for role in roles)
+
+
 def focused(window):
     import pyatspi
     return next((a for a in descendants(window) if a.getState().contains(pyatspi.STATE_FOCUSED)), None)
 
 
 def main():
+    locale.setlocale(locale.LC_ALL, '')
     launcher = start_accessibility_bus()
     try:
         check(*sys.argv[1:4])
