@@ -45,6 +45,8 @@ COUNTDOWN = re.compile(r'noch \d+ Tage und \d\d:\d\d:\d\d h')
 # An utterance of several lines ends on the line with its closing quote.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*\}|None|voice=.*)?$", re.DOTALL)
 SPEAKING = "SPEECH OUTPUT: '"
+# What Orca logs once it listens to the accessibility bus (Orca 43; from 45 on).
+LISTENING = ('ORCA: Starting registry', 'ORCA: Starting Atspi main event loop')
 
 passed = 0
 
@@ -113,7 +115,7 @@ class Orca:
             for line in lines:
                 text = line.decode('utf-8', 'replace').rstrip('\r')
                 self.log.write(text + '\n')
-                if 'ORCA: Starting registry' in text:
+                if any(ready in text for ready in LISTENING):
                     self.listening.set()
                 if SPEAKING in text:
                     utterance = text
