@@ -17,6 +17,36 @@ bool takesClicks(const QWidget *control)
     return !modal || modal == control->window();
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt has no announcement before 6.8. What Orca speaks at once, wherever the
+// focus is, is a notification that is shown: the message is shown as one,
+// in a control of no size that the window holds for it.
+class Announcer : public QWidget
+{
+public:
+    explicit Announcer(QWidget *window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("announcer"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(0, 0);
+    }
+
+    QString message;
+};
+
+class AccessibleAnnouncer : public QAccessibleWidget
+{
+public:
+    explicit AccessibleAnnouncer(Announcer *announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<Announcer *>(widget())->message : QString();
+    }
+};
+#endif
+
 QAccessibleInterface *controlFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Picture"))
@@ -25,6 +55,11 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
     if (className == QLatin1String("Label"))
         if (auto *label = qobject_cast<Label *>(object))
             return new AccessibleLabel(label);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The announcer is a plain widget to Qt's meta-objects.
+    if (auto *announcer = dynamic_cast<Announcer *>(object))
+        return new AccessibleAnnouncer(announcer);
+#endif
     return nullptr;
 }
 
@@ -102,4 +137,22 @@ void installAccessibleControls()
         return;
     installed = true;
     QAccessible::installFactory(controlFactory);
+}
+
+void announce(QWidget *source, const QString &message)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(source, message);
+    QAccessible::updateAccessibility(&event);
+#else
+    QWidget *window = source->window();
+    auto *announcer = dynamic_cast<Announcer *>(
+        window->findChild<QWidget *>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly));
+    if (!announcer)
+        announcer = new Announcer(window);
+    // Shown anew, the notification is spoken anew, also with the same message.
+    announcer->hide();
+    announcer->message = message;
+    announcer->show();
+#endif
 }

@@ -46,3 +46,9 @@ private:
 // Registers the interfaces above with Qt's accessibility; call once, before the
 // first window is created.
 void installAccessibleControls();
+
+// Has assistive technology speak the message now, after what it is saying,
+// without moving the focus: for news that shows up away from the focus, such
+// as the calculator's results beside its field. The message is about source
+// and is told in source's window.
+void announce(QWidget *source, const QString &message);

@@ -1,5 +1,8 @@
 #include "controls/Contrast.h"
 
+#include <QPainter>
+#include <QPen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,4 +17,15 @@ double contrastRatio(const QColor &a, const QColor &b)
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void drawFocusMark(QPainter &painter, const QRect &box, const QColor &focus)
+{
+    const QColor edge = contrastRatio(focus, Qt::white) > contrastRatio(focus, Qt::black) ? Qt::white : Qt::black;
+    const QRectF band = QRectF(box).adjusted(2, 2, -2, -2);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(edge, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(band);
+    painter.setPen(QPen(focus, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(band);
 }

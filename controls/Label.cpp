@@ -1,8 +1,11 @@
 #include "controls/Label.h"
+#include "controls/Contrast.h"
 #include "platform/Guard.h"
 
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 
 Label::Label(QWidget *parent) : QLabel(parent)
 {
@@ -70,4 +73,45 @@ void Label::mouseDoubleClickEvent(QMouseEvent *event)
     guard([&] {
         clicks.doubleClick(event);
     });
+}
+
+void Label::keyPressEvent(QKeyEvent *event)
+{
+    guard([&] {
+        const int key = event->key();
+        const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (!acts || !isClickable()) {
+            QLabel::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (event->isAutoRepeat())
+            return;
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        update();
+        emit clicked();
+    });
+}
+
+void Label::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void Label::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    // Qt notes on the window when the focus has moved by keyboard; until then
+    // (and for a mouse user) the focus stays unmarked.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QPainter painter(this);
+        drawFocusMark(painter, rect(), palette().color(QPalette::Highlight));
+    }
 }

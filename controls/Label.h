@@ -7,7 +7,9 @@
 // A label control: one line, left-aligned, sized to its text. When the text
 // changes the box keeps its left and top and takes the text's width and height.
 // It takes mouse presses in its box (so they do not reach the window beneath)
-// and reports clicks.
+// and reports clicks. Given a focus policy, a clickable label acts on Return,
+// Enter and Space as on a click, and marks the focus along its box once the
+// keyboard has been used in its window, as the pictures do.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -34,6 +36,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitToText();

@@ -1,5 +1,6 @@
 // What a screen reader is told about the pictures and labels, and what its press
 // action does. The same interfaces reach AT-SPI in tests/e2e/accessibility.sh.
+#include "support/ErrorBoxCatcher.h"
 #include "support/OpenWindows.h"
 
 #include "app/WindowSet.h"
@@ -7,6 +8,7 @@
 #include "platform/Screen.h"
 #include "controls/Label.h"
 #include "controls/Picture.h"
+#include "windows/CalculatorWindow.h"
 #include "windows/HubWindow.h"
 #include "windows/FarewellDialog.h"
 #include "game/GameInfoBox.h"
@@ -16,6 +18,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -40,6 +43,21 @@ QStringList readOnOpening(QAccessibleInterface *dialog)
             texts << face->text(QAccessible::Name);
     }
     return texts;
+}
+
+// The notifications shown in the window, as a screen reader finds them. Before
+// Qt 6.8 a message to be spoken at once is shown as one; from Qt 6.8 on it is an
+// announcement event, which reaches assistive technology only through a
+// platform bridge (the offscreen platform has none): the Orca test hears it.
+QStringList shownNotifications(QWidget *window)
+{
+    QStringList names;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+        if (face && face->role() == QAccessible::Notification && !face->state().invisible)
+            names << face->text(QAccessible::Name);
+    }
+    return names;
 }
 
 } // namespace
@@ -68,6 +86,12 @@ private slots:
     void farewellCapsAreJaAndNein();
     void dialogsAreDialogsThatSayTheirTexts_data();
     void dialogsAreDialogsThatSayTheirTexts();
+    void calculatorFieldSaysWhatToType();
+    void calculationIsAnnouncedInLineOrder_data();
+    void calculationIsAnnouncedInLineOrder();
+    void homepageLinkIsReachedByTabAfterTheProps();
+    void homepageLinkOpensOnReturnAndSpace();
+    void homepageLinkShowsItsMarkOnlyForTheKeyboard();
     void noPressReachesTheHubBehindTheFarewellDialog();
 
 private:
@@ -117,8 +141,10 @@ void AccessibilityTest::hubHotspotsArePressableButtons()
 
 void AccessibilityTest::everyClickablePictureSaysWhatItDoes()
 {
-    // The game window is made on demand; one is made here so its pictures count too.
+    // The game window is made on demand; one is made here so its pictures count
+    // too. The farewell dialog builds its controls here if it has not yet.
     auto game = std::make_unique<GameWindow>(windows->gameDialogs(), &windows->hub());
+    farewell();
     int clickable = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window that has not been shown yet builds its controls here.
@@ -273,6 +299,120 @@ void AccessibilityTest::noPressReachesTheHubBehindTheFarewellDialog()
     QCOMPARE(whileModal, QStringList{QStringLiteral("Tschüss !!! Bis dann.....")});
     QTest::qWait(50);
     QCOMPARE(visibleWindows(*windows), QStringList{});
+}
+
+void AccessibilityTest::calculatorFieldSaysWhatToType()
+{
+    windows->calculator().ensureControls();
+    QAccessibleInterface *field = accessible(&windows->calculator(), "Edit1");
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    // The question the calculator's picture asks above the field.
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Wieviel Geld hast du dabei???"));
+}
+
+void AccessibilityTest::calculationIsAnnouncedInLineOrder_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("announced");
+    QTest::newRow("15 euros") << "15"
+                              << QStringList{QStringLiteral("Dafür bekommst du auf unserer Kirmes: 1,00 Liter "
+                                                            "BacardiCola. 0,30 Liter Schnaps. 3,00 Liter Weizen. "
+                                                            "1,20 kg Bratwurst. 3,00 Liter Bier.")};
+    // A refusal and a conversion error are message boxes, nothing more.
+    QTest::newRow("refused") << "1001,01" << QStringList{};
+    QTest::newRow("not a number") << "2.5" << QStringList{};
+}
+
+void AccessibilityTest::calculationIsAnnouncedInLineOrder()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, announced);
+    CalculatorWindow &calculator = windows->calculator();
+    calculator.showModeless();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    auto *field = calculator.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    field->setFocus(Qt::OtherFocusReason);
+    field->setText(entry);
+
+    const QStringList before = shownNotifications(&calculator);
+    ErrorBoxCatcher boxes;
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(boxes.boxes.size(), announced.isEmpty() ? 1 : 0);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QCOMPARE(shownNotifications(&calculator), announced.isEmpty() ? before : announced);
+#endif
+    // The focus stays in the field, ready for the next amount.
+    if (!announced.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), field);
+    calculator.close();
+}
+
+void AccessibilityTest::homepageLinkIsReachedByTabAfterTheProps()
+{
+    hideAllButHub(*windows);
+    HubWindow &hub = windows->hub();
+    hub.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hub));
+    auto *camera = hub.findChild<QWidget *>(QStringLiteral("Image10"));
+    auto *link = hub.findChild<QWidget *>(QStringLiteral("Label3"));
+    camera->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&hub, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QTest::keyClick(&hub, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image3"));
+    QTest::keyClick(&hub, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    // Said as a link, and with the address it opens.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(link);
+    QCOMPARE(face->role(), QAccessible::Link);
+    QVERIFY2(face->text(QAccessible::Description).contains(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS)),
+             qPrintable(face->text(QAccessible::Description)));
+}
+
+void AccessibilityTest::homepageLinkOpensOnReturnAndSpace()
+{
+    hideAllButHub(*windows);
+    HubWindow &hub = windows->hub();
+    hub.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hub));
+    auto *link = hub.findChild<QWidget *>(QStringLiteral("Label3"));
+    link->setFocus(Qt::TabFocusReason);
+    opened.clear();
+    QTest::keyClick(link, Qt::Key_Return);
+    QTest::keyClick(link, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(link, Qt::Key_Space);
+    // A held key repeats; the homepage opens once for it.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(link, &repeated);
+    const QUrl homepage(QStringLiteral(KIRMES_HOMEPAGE_ADDRESS));
+    QCOMPARE(opened, (QList<QUrl>{homepage, homepage, homepage}));
+    // Other keys do nothing there.
+    QTest::keyClick(link, Qt::Key_A);
+    QCOMPARE(opened.size(), 3);
+}
+
+void AccessibilityTest::homepageLinkShowsItsMarkOnlyForTheKeyboard()
+{
+    hideAllButHub(*windows);
+    HubWindow &hub = windows->hub();
+    hub.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hub));
+    auto *link = hub.findChild<QWidget *>(QStringLiteral("Label3"));
+    auto *camera = hub.findChild<QWidget *>(QStringLiteral("Image10"));
+    camera->setFocus(Qt::OtherFocusReason);
+    hub.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage unmarked = link->grab().toImage();
+
+    // The focus set without the keyboard shows no mark.
+    link->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(link->grab().toImage(), unmarked);
+    // Reached by Tab, the link is marked; left again, the mark goes.
+    camera->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&hub, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QVERIFY(link->grab().toImage() != unmarked);
+    QTest::keyClick(&hub, Qt::Key_Tab);
+    QCOMPARE(link->grab().toImage(), unmarked);
 }
 
 int main(int argc, char **argv)

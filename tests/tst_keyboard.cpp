@@ -27,7 +27,8 @@
 
 namespace {
 
-const QStringList readingOrder{"Image3", "Image4", "Image9", "Image6", "Image5", "Image7", "Image8", "Image10"};
+// The props in reading order, then the homepage link.
+const QStringList readingOrder{"Image3", "Image4", "Image9", "Image6", "Image5", "Image7", "Image8", "Image10", "Label3"};
 
 QString focused()
 {
@@ -106,7 +107,7 @@ void KeyboardTest::tabWalksThePropsInReadingOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         forward << focused();
     }
-    // From the first prop on: the seven after it, then round to the first again.
+    // From the first prop on: the seven after it, the link, then round to the first again.
     QCOMPARE(forward, readingOrder.mid(1) + readingOrder.mid(0, 1));
     QStringList backward;
     for (int i = 0; i < readingOrder.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "windows/CalculatorWindow.h"
 #include "ui_CalculatorWindow.h"
 
+#include "controls/Accessible.h"
 #include "platform/Guard.h"
 #include "platform/ErrorDisplay.h"
 #include "windows/DrinkAmounts.h"
@@ -57,8 +58,15 @@ void CalculatorWindow::ShowAmounts()
 {
     const std::array<double, 5> amounts = CalculateAmounts(StrToFloat(ui->Edit1->text()));
     Label *const labels[] = {ui->Label2, ui->Label7, ui->Label8, ui->Label9, ui->Label10};
-    for (std::size_t line = 0; line < amounts.size(); ++line)
+    QString said = QStringLiteral("Dafür bekommst du auf unserer Kirmes:");
+    for (std::size_t line = 0; line < amounts.size(); ++line) {
         labels[line]->setText(formatFixed2(amounts[line]) + QString::fromUtf8(AmountLines[line].suffix));
+        said += QLatin1Char(' ') + labels[line]->text();
+    }
+    // The lines stand beside the pictures, away from the field: a screen
+    // reader is told them in the picture's words, and the focus stays where
+    // the next amount is typed.
+    announce(ui->Edit1, said);
 }
 
 bool CalculatorWindow::eventFilter(QObject *watched, QEvent *event)

@@ -43,9 +43,12 @@ HubWindow::HubWindow(const HubDestinations &windows, QWidget *owner)
     connectHandler(camera, &Picture::clicked, this, &HubWindow::openGallery);
     connectHandler(homepageLink, &Label::clicked, this, &HubWindow::openHomepage);
     // The keyboard starts on the first prop in reading order (the tab order of
-    // the layout); its mark shows once the keyboard is used.
+    // the layout, which has the homepage link after the props); its mark shows
+    // once the keyboard is used.
     fridayMat->setFocus();
     homepageLink->setText(QStringLiteral(KIRMES_HOMEPAGE_HOST) + QLatin1Char(' '));
+    homepageLink->setAccessibleDescription(QStringLiteral("Öffnet die Homepage der Kirmes im Webbrowser: ")
+                                           + QStringLiteral(KIRMES_HOMEPAGE_ADDRESS));
     // Designer files drop texts made of blanks only, so these two are set here.
     ui->Label2->setText(QString(5, QLatin1Char(' ')));
     countdown->setText(QString(37, QLatin1Char(' ')));

@@ -24,9 +24,12 @@ HOTSPOTS = [
     ('Spiel Zoz ize Zoridizuzore', 'Spiel'),
     ('Bildergalerie', 'Bildergalerie'),
 ]
-# The props Tab reaches from the first one (the Friday mat), in reading order.
-TAB_WALK = ['Freitag', 'Spiel Zoz ize Zoridizuzore', 'Kirmesrechner', 'Samstag', 'Sonntag', 'Anfahrt',
-            'Bildergalerie', 'Freitag']
+# What Tab reaches from the first prop (the Friday mat): the props in reading
+# order as buttons, then the homepage link (its name is the host shown), and
+# round again.
+TAB_WALK = [(name, 'push button') for name in ('Freitag', 'Spiel Zoz ize Zoridizuzore', 'Kirmesrechner', 'Samstag',
+                                                'Sonntag', 'Anfahrt', 'Bildergalerie')] \
+    + [(None, 'link'), ('Freitag', 'push button')]
 COUNTDOWN = re.compile(r'^noch \d+ Tage und \d\d:\d\d:\d\d h$')
 
 passed = 0
@@ -150,11 +153,14 @@ def check(program):
         pyatspi.Registry.start()
         pyatspi.Registry.deregisterEventListener(heard, 'object:property-change:accessible-name')
         if not announced or not COUNTDOWN.match(announced[0]):
-            fail(f'the countdown {first!r} announced no new text ({announced})')
-        ok(f'the countdown announces its new text: {first!r} -> {announced[0]!r}')
+            fail(f'the countdown {first!r} told no new text ({announced})')
+        # A screen reader keeps what it has read: told each new text, its review
+        # of the hub reads the countdown as it stands (Orca does not speak it).
+        ok(f'the countdown tells the screen reader its new text: {first!r} -> {announced[0]!r}')
 
-        # Walked with Tab, each prop tells the screen reader that it has the focus,
-        # with its name and role, in reading order.
+        # Walked with Tab, each prop and the link tell the screen reader that
+        # they have the focus, with name and role, in reading order.
+        walk = [(name or link.name, role) for name, role in TAB_WALK]
         focused = []
 
         def focus(event):
@@ -170,9 +176,9 @@ def check(program):
         GLib.timeout_add(8000, lambda: pyatspi.Registry.stop())
         pyatspi.Registry.start()
         pyatspi.Registry.deregisterEventListener(focus, 'object:state-changed:focused')
-        if focused != [(name, 'push button') for name in TAB_WALK]:
-            fail(f'Tab announced {focused}, not the props {TAB_WALK} as buttons')
-        ok(f'Tab announces each prop it reaches as a focused button: {", ".join(TAB_WALK)}')
+        if focused != walk:
+            fail(f'Tab announced {focused}, not {walk}')
+        ok(f'Tab announces each prop it reaches as a focused button, then the link: {walk}')
 
         press(find(hub, 'push button', 'Kirmesrechner'))
         wait_for('pressing the bottle did not open the calculator', lambda: top_window(app, 'Kirmesrechner'))

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The hub without a mouse, in a real window system (Xvfb, openbox, xdotool): Tab
-# and Shift+Tab walk the eight props in reading order, the focus mark is seen on
-# the screen (and not before the keyboard is used, nor where the mouse clicks),
-# a prop reached by Tab shows its hint, and Return and Space open what a click
-# opens.
+# and Shift+Tab walk the eight props in reading order and then the homepage link,
+# the focus mark is seen on the screen (and not before the keyboard is used, nor
+# where the mouse clicks), a prop reached by Tab shows its hint, and Return and
+# Space open what a click opens (the link: the homepage, through the desktop's
+# opener, here one of the test's own that notes the address).
 #   keyboard.sh <path to the Kirmes program>
 set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$1
+homepage=$2
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -27,17 +29,20 @@ probe() { /usr/bin/python3 "$(dirname "$0")/xprobe.py" "$@"; }
 
 start_desktop 170 || fail "no virtual display with openbox"
 
-XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
+mkdir "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+PATH=$work/bin:$PATH XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
 pids+=($!)
 hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
 xdotool windowactivate --sync "$hub" || fail "the hub could not be activated"
 
 # The props in reading order, with their boxes on the hub (x y width height) and
 # the title of the window each opens.
-order=(Image3 Image4 Image9 Image6 Image5 Image7 Image8 Image10)
+order=(Image3 Image4 Image9 Image6 Image5 Image7 Image8 Image10 Label3)
 declare -A box=([Image3]="283 213 105 73" [Image4]="340 214 85 105" [Image9]="428 216 81 105"
   [Image6]="512 221 85 256" [Image5]="220 274 121 146" [Image7]="317 319 161 166"
-  [Image8]="156 424 82 105" [Image10]="512 486 71 59")
+  [Image8]="156 424 82 105" [Image10]="512 486 71 59" [Label3]="229 25 290 30")
 declare -A opens=([Image3]="^Kirmesfreitag" [Image4]="^Kirmesfreitag" [Image9]="^Zoz ize Zoridizuzore$"
   [Image6]="^Kirmesrechner$" [Image5]="^Kirmessamstag" [Image7]="^Kirmessonntag"
   [Image8]="^So findet Ihr zur Kirmes" [Image10]="^Bildergalerie$")
@@ -50,7 +55,7 @@ for prop in "${order[@]}"; do
   points+=("$((x + w / 2)),$((y + 2))" "$((x + 2)),$((y + h / 2))")
 done
 read -r -a unmarked <<<"$(probe pixels "$hub" "${points[@]}")" || fail "the hub's pixels could not be read"
-[ "${#unmarked[@]}" = 16 ] || fail "read ${#unmarked[@]} of 16 pixels"
+[ "${#unmarked[@]}" = 18 ] || fail "read ${#unmarked[@]} of 18 pixels"
 
 # The props whose two points both show one colour other than the picture's.
 marked() {
@@ -96,7 +101,7 @@ for prop in "${expected[@]}"; do
     ok "a prop reached by Tab shows its hint"
   fi
 done
-ok "Tab walks the eight props in reading order: ${expected[*]}"
+ok "Tab walks the eight props in reading order and the link: ${expected[*]}"
 for ((i = ${#order[@]} - 1; i >= 0; i--)); do
   xdotool key shift+Tab
   expect_mark "${order[$i]}" "Shift+Tab"
@@ -107,6 +112,15 @@ ok "Shift+Tab walks them backwards"
 # the window manager, and the focus is still on the prop.
 opened=0
 for prop in "${order[@]}"; do
+  if [ "$prop" = Label3 ]; then
+    xdotool key Return space
+    for _ in $(seq 50); do [ "$(cat "$work/opened" 2>/dev/null | wc -l)" = 2 ] && break; sleep 0.1; done
+    [ "$(cat "$work/opened" 2>/dev/null)" = "$homepage"$'\n'"$homepage" ] \
+      || fail "Return and Space on the link did not open $homepage twice: $(cat "$work/opened" 2>/dev/null)"
+    expect_mark Label3 "opening the homepage"
+    xdotool key Tab
+    continue
+  fi
   for key in Return space; do
     xdotool key "$key"
     window=$(wait_for_window "${opens[$prop]}") || fail "$key on $prop opened no window ${opens[$prop]}"
@@ -120,7 +134,7 @@ for prop in "${order[@]}"; do
   done
   xdotool key Tab
 done
-ok "Return and Space open the window of each prop ($opened windows)"
+ok "Return and Space open the window of each prop ($opened windows) and the homepage on the link"
 
 # A mouse click opens the gallery but moves neither the focus nor the mark.
 expect_mark Image3 "the walk round"
