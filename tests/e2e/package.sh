@@ -251,16 +251,39 @@ ok "with kirmes-dbgsym gdb's backtrace names the functions, files and lines"
 
 entry=$(ls "$work"/root/usr/share/applications/*.desktop) || fail "no desktop entry in the package"
 id=$(basename "$entry" .desktop)
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects $id.desktop"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" \
-  || fail "appstreamcli rejects $id.metainfo.xml"
+desktop-file-validate "$entry" >"$work/desktop-file-validate.log" 2>&1 \
+  || { cat "$work/desktop-file-validate.log" >&2; fail "desktop-file-validate rejects $id.desktop"; }
+[ ! -s "$work/desktop-file-validate.log" ] \
+  || { cat "$work/desktop-file-validate.log" >&2; fail "desktop-file-validate has notes on $id.desktop"; }
+# The pedantic validator may note only what we chose: the capital of the
+# German noun in the program's id (de.kirmes_tinkeln.Kirmes), the homepage's
+# address as the program opens it (http, a site of 2005), and, before
+# AppStream 1.0 (Debian 12), the developer tag it does not know yet.
+metainfo=$work/root/usr/share/metainfo/$id.metainfo.xml
+LC_ALL=C.UTF-8 appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 \
+  || { cat "$work/appstream.log" >&2; fail "appstreamcli rejects $id.metainfo.xml"; }
+cat "$work/appstream.log"
+allowed='^[IP]: [^ ]+ (cid-contains-uppercase-letter '"$id"'|url-not-secure http://[^ ]+|unknown-tag developer)$'
+if [ "$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9]*\)\..*/\1/p')" -ge 1 ]; then
+  allowed='^[IP]: [^ ]+ (cid-contains-uppercase-letter '"$id"'|url-not-secure http://[^ ]+)$'
+fi
+notes=$(grep -E '^[EWIP]: ' "$work/appstream.log" | sed -E 's/^([EWIP]): [^:]+:[^ ]* /\1: x /' | grep -Ev "$allowed" || true)
+[ -z "$notes" ] || fail "appstreamcli validate --pedantic notes more than the program's id and homepage: $notes"
+changelog_date=$(LC_ALL=C date -u -d "$(dpkg-parsechangelog -l "$one/desktop/changelog" -S Date | awk '{ print $2, $3, $4 }')" +%F) \
+  || fail "the changelog's date cannot be read"
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\" date=\"$changelog_date\"/>" "$metainfo" \
+  || fail "the metainfo's release is not the changelog's ($(dpkg-deb -f "$deb" Version) of $changelog_date): $(grep '<release ' "$metainfo")"
+for element in '<developer id="[^"]+">' '<name>[^<]+</name>' '<control>pointing</control>' '<control>keyboard</control>' \
+  '<display_length compare="ge">[0-9]+</display_length>'; do
+  grep -Eq "$element" "$metainfo" || fail "the metainfo has no $element"
+done
 icon=$(sed -n 's/^Icon=//p' "$entry")
 for size in 32 64 128; do
   png="$work/root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png"
   [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}x$size icon $icon.png"
 done
 grep -q '^Name=' "$entry" && grep -q '^Comment=' "$entry" || fail "the entry has no name or comment"
-ok "$id.desktop and its metainfo pass the validators; the icon $icon is in hicolor"
+ok "$id.desktop and its metainfo pass the validators; the metainfo dates the release as the changelog, names the developer, the input and the screen; the icon $icon is in hicolor"
 
 # The documents Debian asks of every package: the copyright file in the
 # machine-readable format, the changelog of this native package for the
