@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The install paths follow the architecture CMake names, never one written into
-# the sources: the project configured as for another architecture (arm64, as on
-# a Raspberry Pi) puts its printing module under lib/aarch64-linux-gnu/kirmes,
-# the program looks for it there, and nothing installed names this machine's
-# architecture. Read from the install manifest of an install to a folder of its
+# the sources: the project configured as for another architecture than this
+# machine's (arm64, as on a Raspberry Pi; on an arm64 machine amd64) puts its
+# printing module under lib/<that architecture>/kirmes, the program looks for it
+# there, and nothing installed names this machine's architecture. Read from the install manifest of an install to a folder of its
 # own; only the module is built.
 #   architecture.sh <source folder>
 set -eEuo pipefail
@@ -16,9 +16,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 checked=0
 ok() { checked=$((checked + 1)); echo "ok - $*"; }
 
-other=aarch64-linux-gnu
 here=$(gcc -print-multiarch) || fail "the compiler names no architecture"
-[ -n "$here" ] && [ "$here" != "$other" ] || fail "this machine's architecture '$here' is no other than $other"
+[ -n "$here" ] || fail "the compiler names no architecture (gcc -print-multiarch says nothing)"
+other=aarch64-linux-gnu
+[ "$here" != "$other" ] || other=x86_64-linux-gnu
+echo "this machine: $here; configured as for: $other"
 # CMake learns the architecture from the compiler right after project(); the
 # file read there names the other one. The libraries this machine has are found
 # through their folder, as the compiler names it for this machine.
