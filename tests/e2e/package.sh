@@ -278,12 +278,14 @@ for element in '<developer id="[^"]+">' '<name>[^<]+</name>' '<control>pointing<
   grep -Eq "$element" "$metainfo" || fail "the metainfo has no $element"
 done
 icon=$(sed -n 's/^Icon=//p' "$entry")
-for size in 32 64 128; do
+for size in 16 22 24 32 48 64 128 256; do
   png="$work/root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png"
   [ "$(identify -format '%wx%h' "$png" 2>/dev/null)" = "${size}x$size" ] || fail "no ${size}x$size icon $icon.png"
 done
+svg="$work/root/usr/share/icons/hicolor/scalable/apps/$icon.svg"
+grep -q '<svg' "$svg" 2>/dev/null || fail "no scalable icon $icon.svg"
 grep -q '^Name=' "$entry" && grep -q '^Comment=' "$entry" || fail "the entry has no name or comment"
-ok "$id.desktop and its metainfo pass the validators; the metainfo dates the release as the changelog, names the developer, the input and the screen; the icon $icon is in hicolor"
+ok "$id.desktop and its metainfo pass the validators; the metainfo dates the release as the changelog, names the developer, the input and the screen; the icon $icon is in hicolor at 16 to 256 pixels and as SVG"
 
 # The documents Debian asks of every package: the copyright file in the
 # machine-readable format, the changelog of this native package for the
