@@ -1,5 +1,6 @@
 #include "controls/Label.h"
 #include "controls/Contrast.h"
+#include "controls/KeyboardUse.h"
 #include "platform/Guard.h"
 
 #include <QKeyEvent>
@@ -78,18 +79,10 @@ void Label::mouseDoubleClickEvent(QMouseEvent *event)
 void Label::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
-        const int key = event->key();
-        const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-        if (!acts || !isClickable()) {
+        if (!isClickable() || !isClickKey(event))
             QLabel::keyPressEvent(event);
-            return;
-        }
-        event->accept();
-        if (event->isAutoRepeat())
-            return;
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        update();
-        emit clicked();
+        else if (takeClickKey(this, event))
+            emit clicked();
     });
 }
 
@@ -108,9 +101,7 @@ void Label::focusOutEvent(QFocusEvent *event)
 void Label::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    // Qt notes on the window when the focus has moved by keyboard; until then
-    // (and for a mouse user) the focus stays unmarked.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (showsFocusMark(this)) {
         QPainter painter(this);
         drawFocusMark(painter, rect(), palette().color(QPalette::Highlight));
     }

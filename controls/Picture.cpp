@@ -1,5 +1,6 @@
 #include "controls/Picture.h"
 #include "controls/Contrast.h"
+#include "controls/KeyboardUse.h"
 
 #include "assets/AssetCatalogue.h"
 #include "platform/Hints.h"
@@ -107,8 +108,8 @@ void Picture::paintEvent(QPaintEvent *)
     const bool shown = guardPaint([&] {
         QPainter painter(this);
         drawPicture(painter);
-        if (showsFocusMark())
-            drawFocusMark(painter);
+        if (showsFocusMark(this))
+            drawFocusMark(painter, rect(), palette().color(QPalette::Highlight));
     });
     // Once a sharper version could not be read, the 1:1 picture is painted in
     // its place.
@@ -136,43 +137,13 @@ void Picture::drawPicture(QPainter &painter)
     drawInScreenPixels(painter, QPoint(0, 0), image, image.rect());
 }
 
-bool Picture::showsFocusMark() const
-{
-    // Qt notes on the window when the focus has moved by keyboard; until then
-    // (and for a mouse user, whose clicks never move it) the focus stays unmarked.
-    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-void Picture::drawFocusMark(QPainter &painter)
-{
-    // A band of four pixels along the box: the style's focus colour in its middle,
-    // edged on both sides in black or white, whichever stands further from it, so
-    // the mark stands out at least 4.5:1 whatever the picture holds beneath it.
-    const QColor focus = palette().color(QPalette::Highlight);
-    const QColor edge = contrastRatio(focus, Qt::white) > contrastRatio(focus, Qt::black) ? Qt::white : Qt::black;
-    const QRectF band = QRectF(rect()).adjusted(2, 2, -2, -2);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(edge, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawRect(band);
-    painter.setPen(QPen(focus, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawRect(band);
-}
-
 void Picture::keyPressEvent(QKeyEvent *event)
 {
     guard([&] {
-        const int key = event->key();
-        const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-        if (!acts || !isClickable()) {
+        if (!isClickable() || !isClickKey(event))
             QWidget::keyPressEvent(event);
-            return;
-        }
-        event->accept();
-        if (event->isAutoRepeat())
-            return;
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        update();
-        emit clicked();
+        else if (takeClickKey(this, event))
+            emit clicked();
     });
 }
 

@@ -74,8 +74,6 @@ protected:
 
 private:
     void drawPicture(QPainter &painter);
-    bool showsFocusMark() const;
-    void drawFocusMark(QPainter &painter);
     void showHint();
 
     // The decoded version with twice the pixels, loaded on the first paint above
