@@ -399,7 +399,10 @@ def check(program, homepage, work):
         said = orca.await_said('the farewell question was not spoken', mark, lambda said: QUESTION in joined(said))
         ok(f'the farewell dialog is spoken with its question: {said}')
         dialog = bounded('the farewell dialog is not shown', lambda: top_window(app, FAREWELL))
-        press(find(dialog, 'push button', 'Ja'))
+        ja = find(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Ja')
+        if ja is None:
+            fail(f'the farewell dialog has no button "Ja": {[(a.getRoleName(), a.name) for a in descendants(dialog)]}')
+        press(ja)
         try:
             status = kirmes.wait(timeout=10)
         except subprocess.TimeoutExpired:
