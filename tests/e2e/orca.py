@@ -380,7 +380,12 @@ def check(program, homepage, work):
         tab_to(hub, 'Spiel', 'shift+Tab')
         mark = orca.mark()
         key('Return')
-        orca.await_said('the game window was not spoken', mark, lambda said: GAME in joined(said))
+        # The window by its title: the hub's prop "Spiel Zoz ize Zoridizuzore",
+        # reached just before, may still be spoken after Return.
+        orca.await_said('the game window was not spoken', mark,
+                        lambda said: any(s.startswith(GAME) for s in said))
+        game = bounded('the game window is not shown', lambda: top_window(app, GAME))
+        bounded('nothing has the focus in the game window', lambda: focused(game))
         mark = orca.mark()
         key('alt+i')
         said = orca.await_said('the info box was not spoken with its scoring', mark,
