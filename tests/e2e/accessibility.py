@@ -83,8 +83,13 @@ def descendants(node):
 
 
 def find(node, role, name):
+    """The first descendant of node with the role and the name. The role is a
+    pyatspi role, or the name AT-SPI gives the role: those names differ between
+    AT-SPI's releases (Debian 13's calls a push button "button")."""
+    def has_role(accessible):
+        return accessible.getRoleName() == role if isinstance(role, str) else accessible.getRole() == role
     for accessible in descendants(node):
-        if accessible.getRoleName() == role and accessible.name == name:
+        if has_role(accessible) and accessible.name == name:
             return accessible
     return None
 

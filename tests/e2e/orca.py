@@ -1,10 +1,11 @@
 """What Orca, the desktop's screen reader, says to a blind visitor of Kirmes.
 
 Run inside a D-Bus session of its own (dbus-run-session) on an X display with a
-window manager. Starts the accessibility bus, Orca with speech and braille off
-and the program, walks the program by keyboard as a blind visitor would and
-checks what Orca speaks at each step: its debug log has each utterance as a line
-"SPEECH OUTPUT: '...'". Stops all of them at the end.
+window manager. Starts the accessibility bus, a silent speech dispatcher, Orca
+speaking to it with braille off, and the program, walks the program by keyboard
+as a blind visitor would and checks what Orca speaks at each step: its debug log
+has each utterance as a line "SPEECH OUTPUT: '...'". Stops all of them at the
+end.
     /usr/bin/python3 orca.py <path to the Kirmes program> <homepage address> <work folder>
 
 Orca refuses to start while another Orca of its user runs (and with --replace
@@ -12,6 +13,12 @@ ends that one, which is not used here): where the system lets a user make
 namespaces, it runs in a process namespace of its own (unshare) and sees no
 other Orca, so that a user's own screen reader and other tests' neither stop it
 nor are stopped.
+
+Orca speaks with its speech on: the Orca of Debian 13 (48) drops its messages
+(a window's review, announcements) when speech is off. Its speech goes to a
+speech dispatcher of this run's own, on a socket in the work folder, whose one
+synthesizer runs `true` and whose sound goes to ALSA's null device: nothing is
+heard, and a user's own speech dispatcher is never reached or started.
 """
 import locale
 import os
@@ -48,6 +55,9 @@ SPEAKING = "SPEECH OUTPUT: '"
 # What Orca logs once it listens to the accessibility bus (Orca 43; from 45 on).
 LISTENING = ('ORCA: Starting registry', 'ORCA: Starting Atspi main event loop')
 
+# Orca's speech server once it is set up (Orca 43 and 48).
+SPEECH_SERVER = 'SPEECH: Using speech server factory: speechdispatcherfactory'
+
 passed = 0
 
 
@@ -75,15 +85,64 @@ def bounded(what, probe, timeout=15.0):
     fail(what)
 
 
+class SilentSpeech:
+    """A speech dispatcher that speaks nothing: its one output module is the
+    generic one with `true` as its synthesizer, its sound output ALSA's null
+    device. Configuration, socket, pid file and logs are in the work folder."""
+
+    def __init__(self, work):
+        folder = os.path.join(work, 'speech')
+        config = os.path.join(folder, 'config')
+        os.makedirs(os.path.join(config, 'modules'), exist_ok=True)
+        with open(os.path.join(config, 'speechd.conf'), 'w') as conf:
+            conf.write('AudioOutputMethod "alsa"\n'
+                       'AudioALSADevice "null"\n'
+                       'AddModule "silent" "sd_generic" "silent.conf"\n'
+                       'DefaultModule silent\n')
+        with open(os.path.join(config, 'modules', 'silent.conf'), 'w') as conf:
+            conf.write('GenericExecuteSynth "true"\n'
+                       'AddVoice "de" "MALE1" "silent"\n')
+        self.socket = os.path.join(folder, 'speechd.sock')
+        self.log = os.path.join(folder, 'log')
+        os.makedirs(self.log, exist_ok=True)
+        cache = os.path.join(folder, 'cache')
+        os.makedirs(cache, mode=0o700, exist_ok=True)
+        env = dict(os.environ, XDG_RUNTIME_DIR=cache, XDG_CACHE_HOME=cache, XDG_CONFIG_HOME=config, HOME=folder)
+        self.process = subprocess.Popen(
+            ['speech-dispatcher', '--run-single', '--timeout', '0', '--communication-method', 'unix_socket',
+             '--socket-path', self.socket, '--config-dir', config, '--log-dir', self.log,
+             '--pid-file', os.path.join(folder, 'speechd.pid')],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, 'speechd.err'), 'w'),
+            env=env)
+        bounded(f'the silent speech dispatcher made no socket (status {self.process.poll()}; its log in {self.log})',
+                lambda: self.process.poll() is None and os.path.exists(self.socket))
+
+    def client_env(self, work):
+        """Where Orca finds this speech dispatcher; a missing one is never
+        started in its place (the command to start one does not exist)."""
+        return dict(os.environ, SPEECHD_ADDRESS=f'unix_socket:{self.socket}',
+                    SPEECHD_CMD=os.path.join(work, 'no-speech-dispatcher'))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
 class Orca:
     """Orca with its debug log written to a terminal of ours: Python writes a
     file that is a terminal line by line, so each utterance is read as it is
     logged, not when a buffer happens to fill."""
 
-    def __init__(self, work):
+    def __init__(self, work, speech):
         self.log = open(os.path.join(work, 'orca-debug.log'), 'w')
         self.spoken = []
         self.listening = threading.Event()
+        self.speaking = threading.Event()
         self.lock = threading.Lock()
         prefs = os.path.join(work, 'orca-prefs')
         os.makedirs(prefs, exist_ok=True)
@@ -94,8 +153,8 @@ class Orca:
             namespace = []
         self.errors = os.path.join(work, 'orca.err')
         self.process = subprocess.Popen(
-            namespace + ['orca', '-d', 'speech', '-d', 'braille', '-u', prefs, '--debug-file', '/dev/stdout'],
-            stdin=subprocess.DEVNULL, stdout=writer, stderr=open(self.errors, 'w'))
+            namespace + ['orca', '-e', 'speech', '-d', 'braille', '-u', prefs, '--debug-file', '/dev/stdout'],
+            env=speech.client_env(work), stdin=subprocess.DEVNULL, stdout=writer, stderr=open(self.errors, 'w'))
         os.close(writer)
         self.reader = reader
         threading.Thread(target=self.read, daemon=True).start()
@@ -117,6 +176,8 @@ class Orca:
                 self.log.write(text + '\n')
                 if any(ready in text for ready in LISTENING):
                     self.listening.set()
+                if SPEECH_SERVER in text:
+                    self.speaking.set()
                 if SPEAKING in text:
                     utterance = text
                 elif utterance is not None:
@@ -189,13 +250,17 @@ def activate(name):
 def check(program, homepage, work):
     import pyatspi
 
-    orca = Orca(work)
+    speech = SilentSpeech(work)
+    orca = None
     kirmes = None
     try:
+        orca = Orca(work, speech)
         # Orca logs when it starts to listen to the accessibility bus.
         if not orca.listening.wait(60):
             fail(f'Orca did not start within a minute (status {orca.process.poll()})')
-        ok('Orca listens')
+        if not orca.speaking.wait(15):
+            fail(f'Orca did not set up its speech with the silent speech dispatcher (its log in {speech.log})')
+        ok('Orca listens and speaks to the silent speech dispatcher')
 
         # The homepage opens through the desktop's opener, here one of ours
         # that notes the address it is given.
@@ -315,7 +380,12 @@ def check(program, homepage, work):
         tab_to(hub, 'Spiel', 'shift+Tab')
         mark = orca.mark()
         key('Return')
-        orca.await_said('the game window was not spoken', mark, lambda said: GAME in joined(said))
+        # The window by its title: the hub's prop "Spiel Zoz ize Zoridizuzore",
+        # reached just before, may still be spoken after Return.
+        orca.await_said('the game window was not spoken', mark,
+                        lambda said: any(s.startswith(GAME) for s in said))
+        game = bounded('the game window is not shown', lambda: top_window(app, GAME))
+        bounded('nothing has the focus in the game window', lambda: focused(game))
         mark = orca.mark()
         key('alt+i')
         said = orca.await_said('the info box was not spoken with its scoring', mark,
@@ -334,7 +404,10 @@ def check(program, homepage, work):
         said = orca.await_said('the farewell question was not spoken', mark, lambda said: QUESTION in joined(said))
         ok(f'the farewell dialog is spoken with its question: {said}')
         dialog = bounded('the farewell dialog is not shown', lambda: top_window(app, FAREWELL))
-        press(find(dialog, 'push button', 'Ja'))
+        ja = find(dialog, pyatspi.ROLE_PUSH_BUTTON, 'Ja')
+        if ja is None:
+            fail(f'the farewell dialog has no button "Ja": {[(a.getRoleName(), a.name) for a in descendants(dialog)]}')
+        press(ja)
         try:
             status = kirmes.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -346,7 +419,9 @@ def check(program, homepage, work):
         if kirmes is not None and kirmes.poll() is None:
             kirmes.kill()
             kirmes.wait()
-        orca.stop()
+        if orca is not None:
+            orca.stop()
+        speech.stop()
 
 
 def tab_to(window, name, step='Tab'):
