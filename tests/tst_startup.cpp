@@ -139,11 +139,11 @@ void StartupTest::platformIsTheUsersChoiceElseX11First_data()
     QTest::newRow("--platform wins over the program's order, which goes again")
         << "" << QStringList{"--platform", "offscreen"}
         << QStringList{"platform: offscreen", "QT_QPA_PLATFORM: (unset)"};
-    // Neither an X server nor a Wayland compositor here: Qt says what it tried.
+    // Neither an X server nor a Wayland compositor here: Qt says what it tried,
+    // "Could not load" a plugin it has and "Could not find" one not installed.
     QTest::newRow("no choice: X11 first, then Wayland")
         << "" << QStringList{}
-        << QStringList{"Could not load the Qt platform plugin \"xcb\"",
-                       "Could not load the Qt platform plugin \"wayland\""};
+        << QStringList{"the Qt platform plugin \"xcb\"", "the Qt platform plugin \"wayland\""};
 }
 
 void StartupTest::platformIsTheUsersChoiceElseX11First()
