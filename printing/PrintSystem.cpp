@@ -402,9 +402,11 @@ struct Connection
                 // The module's own attempt may hold the last place in a local
                 // scheduler's queue of connections until the scheduler takes it.
                 // libcups' attempt is then told to try again, which it reports as
-                // a host that is down, or waits for in vain until its slice ends.
+                // a host that is down or a socket that never connected, or waits
+                // for in vain until its slice ends.
                 const bool local = httpAddrFamily(&one->addr) == AF_LOCAL;
-                const bool queueFull = reason == EAGAIN || (local && (reason == EHOSTDOWN || reason == ETIMEDOUT));
+                const bool queueFull =
+                    reason == EAGAIN || (local && (reason == EHOSTDOWN || reason == ENOTCONN || reason == ETIMEDOUT));
                 // A record whose connect failed keeps its error state, on which
                 // httpPost would reconnect with a wait of its own: the next
                 // attempt makes a fresh one.
