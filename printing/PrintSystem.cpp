@@ -390,7 +390,15 @@ struct Connection
                 // libcups' connect sees no stop: its slice is short enough for
                 // the program to end within a second whenever it is told to.
                 const int slice = std::min({wait.msLeft(), std::max(250, 2 * tookMs + 100), maxConnectSliceMs});
-                if (httpReconnect2(http, slice, nullptr) == 0 && httpGetFd(http) >= 0) {
+                const bool made = httpReconnect2(http, slice, nullptr) == 0 && httpGetFd(http) >= 0;
+                // libcups may count a connect that a full queue turned away as made
+                // (its non-blocking connect takes "try again" for "in progress"):
+                // such a socket has no peer.
+                sockaddr_storage peer{};
+                socklen_t peerLength = sizeof peer;
+                const bool hasPeer =
+                    made && ::getpeername(httpGetFd(http), reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0;
+                if (hasPeer) {
                     error = 0;
                     reusable = true;
                     return true;
@@ -398,7 +406,7 @@ struct Connection
                 // The scheduler took the module's attempt but not libcups' one,
                 // or the TLS handshake failed: the reason is this attempt's. A
                 // connect that did not complete within its slice timed out.
-                const int reason = httpError(http);
+                const int reason = made ? ENOTCONN : httpError(http);
                 // The module's own attempt may hold the last place in a local
                 // scheduler's queue of connections until the scheduler takes it.
                 // libcups' attempt is then told to try again, which it reports as
