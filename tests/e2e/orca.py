@@ -30,7 +30,9 @@ import threading
 import time
 import tty
 
-from accessibility import HUB, FAREWELL, descendants, find, press, start_accessibility_bus, top_window
+import accessibility
+from accessibility import HUB, FAREWELL, descendants, fail, find, ok, press, start_accessibility_bus, top_window, \
+    wait_for
 
 CALCULATOR = 'Kirmesrechner'
 MAP = 'So findet Ihr zur Kirmes in Tinkeln'
@@ -58,31 +60,9 @@ LISTENING = ('ORCA: Starting registry', 'ORCA: Starting Atspi main event loop')
 # Orca's speech server once it is set up (Orca 43 and 48).
 SPEECH_SERVER = 'SPEECH: Using speech server factory: speechdispatcherfactory'
 
-passed = 0
-
-
-def ok(what):
-    global passed
-    passed += 1
-    print(f'ok - {what}', flush=True)
-
-
-def fail(what):
-    print(f'FAIL: {what}', flush=True)
-    sys.exit(1)
-
-
 def bounded(what, probe, timeout=15.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            found = probe()
-        except Exception:  # the tree changes under us while windows come and go
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail(what)
+    """Orca and the program answer more slowly than the tree alone: a longer wait."""
+    return wait_for(what, probe, timeout)
 
 
 class SilentSpeech:
@@ -471,7 +451,7 @@ def main():
             launcher.wait(timeout=5)
         except subprocess.TimeoutExpired:
             launcher.kill()
-    print(f'{passed} passed, 0 failed')
+    print(f'{accessibility.passed} passed, 0 failed')
 
 
 if __name__ == '__main__':
