@@ -45,6 +45,16 @@ start_desktop() {
   done
   [ -n "$server" ] || { echo "FAIL: no virtual X display of our own from :$first on" >&2; return 1; }
   export DISPLAY
+  # A desktop session has its session bus, which Qt asks as the program starts
+  # (the screen reader's bus, a global menu bar); this one is the display's own
+  # and ends with it. Without one, D-Bus would launch a bus on its own from
+  # inside the program's start, and leave it running after the test.
+  local bus
+  bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) \
+    || { echo "FAIL: no session bus of our own (dbus-daemon)" >&2; return 1; }
+  pids+=($(sed -n 2p <<<"$bus"))
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  export DBUS_SESSION_BUS_ADDRESS
   case $wm in
     # metacity keeps its settings in memory: nothing is written to the user's dconf.
     metacity) GSETTINGS_BACKEND=memory metacity >/dev/null 2>&1 & ;;
@@ -113,6 +123,21 @@ running_window_manager() {
   echo "FAIL: the window manager running is '$name', not $want" >&2
   for home in "${desktop_homes[@]}"; do tail -n 20 "$home"/*.log >&2 2>/dev/null || true; done
   return 1
+}
+
+# What a program that was started is doing, for a test that waited for it in
+# vain: whether it still runs, the programs it started, and where each of its
+# threads waits (with gdb, where the system allows it to look).
+report_program() { # pid
+  local pid=$1
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the program (pid $pid) is no longer running" >&2
+    return 0
+  fi
+  echo "the program (pid $pid) still runs; the programs it started:" >&2
+  ps -o pid=,stat=,etime=,args= --ppid "$pid" >&2 || echo "  (none)" >&2
+  timeout 20 gdb -p "$pid" -batch -nx -ex "thread apply all bt 12" 2>/dev/null \
+    | grep -E '^(Thread|#)' >&2 || echo "(gdb could not look into it)" >&2
 }
 
 # Waits up to thirty seconds (a busy machine) for a visible window whose title

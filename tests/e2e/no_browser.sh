@@ -24,7 +24,10 @@ start() {
   env -u BROWSER PATH="$1" XDG_RUNTIME_DIR="$work" "$program" >"$work/$2.log" 2>&1 &
   pid=$!
   pids+=($pid)
-  hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
+  hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || {
+    report_program "$pid"
+    fail "the hub did not appear"
+  }
   wait_painted "$hub" || fail "the hub is not painted"
 }
 

@@ -39,7 +39,10 @@ expect_exit_zero() { # what -> checks the program ended with exit code 0
 }
 
 start_program
-hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
+hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || {
+  report_program "$program_pid"
+  fail "the hub did not appear"
+}
 eval "$(xdotool getwindowgeometry --shell "$hub")"
 [ "$WIDTH" = 632 ] && [ "$HEIGHT" = 573 ] || fail "hub client is ${WIDTH}x$HEIGHT"
 # Centred: the client lies in the middle of the screen, give or take the frame.

@@ -68,7 +68,10 @@ windows_shown() { [ "$(visible_windows)" -eq "$1" ]; }
 XDG_RUNTIME_DIR=$work "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
-hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || fail "the hub did not appear"
+hub=$(wait_for_window '^Kirmes in Tinkeln vom 21\.-23\. Oktober$') || {
+  report_program "$program_pid"
+  fail "the hub did not appear"
+}
 wait_until "the window manager to manage the hub" managed "$hub"
 
 # The title-bar buttons a window's frame offers, as its allowed actions name them.
