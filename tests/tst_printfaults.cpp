@@ -6,6 +6,7 @@
 // answer, nothing of the failed handout is printed later, and the program ends
 // at once when it is closed meanwhile.
 
+#include "support/CupsProxy.h"
 #include "support/ErrorBoxCatcher.h"
 
 #include "platform/Application.h"
@@ -101,50 +102,12 @@ bool letTheQueueRunDry()
 
 // The misbehaving scheduler: the proxy on a socket of its own in front of the
 // private scheduler, in one of its modes.
-class Proxy
+struct Proxy : CupsProxy
 {
-public:
     explicit Proxy(const QString &mode, const QStringList &options = {})
-        : socket(folder.path() + QStringLiteral("/proxy.sock"))
+        : CupsProxy(schedulerSocket(), mode, options)
     {
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/cups_proxy"),
-                      QStringList{socket, schedulerSocket(), mode} + options);
     }
-    ~Proxy()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-
-    // Whether the proxy has said the line within the time, while events are handled.
-    bool said(const QString &line, int waitMs = 10000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            output += QString::fromUtf8(process.readAllStandardOutput());
-            if (output.split(QLatin1Char('\n')).contains(line))
-                return true;
-            QTest::qWait(10);
-        } while (clock.elapsed() < waitMs && process.state() != QProcess::NotRunning);
-        output += QString::fromUtf8(process.readAllStandardOutput());
-        return output.split(QLatin1Char('\n')).contains(line);
-    }
-    void letGo() { ::kill(pid_t(process.processId()), SIGUSR1); }
-    // How many lines the proxy has said that begin so.
-    int count(const QString &start)
-    {
-        said(QString(), 0);
-        int lines = 0;
-        for (const QString &line : output.split(QLatin1Char('\n')))
-            lines += line.startsWith(start);
-        return lines;
-    }
-
-    QTemporaryDir folder;
-    QString socket;
-    QProcess process;
-    QString output;
 };
 
 QPushButton *printButton(MapWindow &form)

@@ -6,6 +6,7 @@
 // scheduler, and asks every request for a sign-in over plain HTTP. Its log says
 // whether any request carried credentials.
 
+#include "support/CupsProxy.h"
 #include "support/ErrorBoxCatcher.h"
 #include "support/OwnWorld.h"
 
@@ -87,43 +88,13 @@ int makeWorld()
 }
 
 // The proxy that asks for the sign-in kirmes:geheim, listening on address:port.
-class Proxy
+struct Proxy : CupsProxy
 {
-public:
     explicit Proxy(const QString &listen)
+        : CupsProxy(state() + QStringLiteral("/cups.sock"), QStringLiteral("sign-in"),
+                    {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("kirmes:geheim")}, listen)
     {
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/cups_proxy"),
-                      {listen, state() + QStringLiteral("/cups.sock"), QStringLiteral("sign-in"), QStringLiteral("1"),
-                       QStringLiteral("0"), QStringLiteral("kirmes:geheim")});
     }
-    ~Proxy()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    bool said(const QString &line, int waitMs = 10000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            output += QString::fromUtf8(process.readAllStandardOutput());
-            if (output.split(QLatin1Char('\n')).contains(line))
-                return true;
-            QTest::qWait(10);
-        } while (clock.elapsed() < waitMs && process.state() != QProcess::NotRunning);
-        return false;
-    }
-    int count(const QString &start)
-    {
-        said(QString(), 0);
-        int lines = 0;
-        for (const QString &line : output.split(QLatin1Char('\n')))
-            lines += line.startsWith(start);
-        return lines;
-    }
-
-    QProcess process;
-    QString output;
 };
 
 } // namespace

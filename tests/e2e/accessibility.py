@@ -214,17 +214,31 @@ def check(program):
         subprocess.run(['rm', '-rf', runtime])
 
 
-def main():
+def stop_process(process):
+    """Ends a process the test started: asked to end, made to after five
+    seconds, and waited for."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def run_with_accessibility_bus(checks, *arguments):
+    """Runs the checks with an accessibility bus of their own and says how
+    many passed."""
     launcher = start_accessibility_bus()
     try:
-        check(sys.argv[1])
+        checks(*arguments)
     finally:
-        launcher.terminate()
-        try:
-            launcher.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            launcher.kill()
+        stop_process(launcher)
     print(f'{passed} passed, 0 failed')
+
+
+def main():
+    run_with_accessibility_bus(check, sys.argv[1])
 
 
 if __name__ == '__main__':

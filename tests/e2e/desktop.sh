@@ -20,6 +20,21 @@ trap 'failed_command $? $LINENO "$BASH_COMMAND"' ERR
 # sets DISPLAY to the first free display from that number on, and returns only
 # once the window manager has announced itself under its own name.
 desktop_sessions=()
+
+# A real-window script's own folder (work) and the processes it starts (pids):
+# when the script ends, those processes end, any window manager's session with
+# everything in it, and the folder goes.
+start_test_folder() {
+  work=$(mktemp -d)
+  pids=()
+  trap end_test_folder EXIT
+}
+end_test_folder() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_desktop_sessions
+  rm -rf "$work"
+}
+
 start_desktop() {
   local first=$1 size=${2:-1280x1024} wm=${3:-openbox} n server="" owner
   german_locale || return 1

@@ -10,13 +10,7 @@ set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$1
 homepage=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_folder
 fail() {
   echo "FAIL: $*" >&2
   tail -n 20 "$work/program.log" >&2 2>/dev/null || true

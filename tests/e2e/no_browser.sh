@@ -8,13 +8,7 @@ set -euo pipefail
 . "$(dirname "$0")/desktop.sh"
 program=$1
 address=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_folder
 fail() { echo "FAIL: $*" >&2; cat "$work"/*.log 2>/dev/null | tail -20 >&2; exit 1; }
 
 start_desktop 150

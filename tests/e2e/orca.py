@@ -30,9 +30,8 @@ import threading
 import time
 import tty
 
-import accessibility
-from accessibility import HUB, FAREWELL, descendants, fail, find, ok, press, start_accessibility_bus, top_window, \
-    wait_for
+from accessibility import HUB, FAREWELL, descendants, fail, find, ok, press, run_with_accessibility_bus, \
+    stop_process, top_window, wait_for
 
 CALCULATOR = 'Kirmesrechner'
 MAP = 'So findet Ihr zur Kirmes in Tinkeln'
@@ -104,13 +103,7 @@ class SilentSpeech:
                     SPEECHD_CMD=os.path.join(work, 'no-speech-dispatcher'))
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
 
 class Orca:
@@ -190,13 +183,7 @@ class Orca:
         fail(f'{what}; Orca said: {self.since(mark)}')
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         self.log.flush()
 
 
@@ -442,16 +429,7 @@ def focused(window):
 
 def main():
     locale.setlocale(locale.LC_ALL, '')
-    launcher = start_accessibility_bus()
-    try:
-        check(*sys.argv[1:4])
-    finally:
-        launcher.terminate()
-        try:
-            launcher.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            launcher.kill()
-    print(f'{accessibility.passed} passed, 0 failed')
+    run_with_accessibility_bus(check, *sys.argv[1:4])
 
 
 if __name__ == '__main__':

@@ -9,13 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 homepage=$2
 here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_folder
 fail() {
   echo "FAIL: $*" >&2
   exit 1

@@ -10,15 +10,7 @@
 program=$1
 wm=$2
 probe() { /usr/bin/python3 "$(dirname "$0")/xprobe.py" "$@"; }
-work=$(mktemp -d)
-pids=()
-checked=0
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  stop_desktop_sessions
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_test_folder
 fail() {
   echo "FAIL ($wm): $*" >&2
   tail -n 20 "$work/program.log" >&2 2>/dev/null || true
